@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+// Files of resources/ built into the executable, by file name; empty when absent.
+namespace resources {
+std::span<const std::uint8_t> pictures(std::string_view fileName);
+} // namespace resources

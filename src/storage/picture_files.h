@@ -1,0 +1,35 @@
+#pragma once
+
+#include "toolkit/control.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace storage {
+
+// Gives the program folder, ending with '/'. Asked afresh for every file
+// operation; the program's own is the folder of its executable.
+using FolderSource = std::function<std::string()>;
+
+inline constexpr const char* lastPictureFile = "LastBMP.bmp";
+inline constexpr const char* swapFile = "TempBMP.bmp";
+
+std::string pathOf(const FolderSource& folder, std::string_view fileName);
+
+// Whether a file of that name holds a picture to load. A folder of that name, or
+// a file of zero length, holds none.
+bool holdsPicture(const std::string& path);
+
+// Reads a picture file; throws toolkit::Error with the program's messages.
+toolkit::Bitmap readPicture(const std::string& path);
+
+// Reads the file and makes it the control's picture; on failure the control
+// keeps its old picture.
+void loadPicture(toolkit::Image& image, const std::string& path);
+
+// Writes the control's picture to the file, replacing it whole or not at all.
+// A control without a picture writes nothing.
+void savePicture(const toolkit::Image& image, const std::string& path);
+
+} // namespace storage

@@ -1,0 +1,139 @@
+#include "toolkit/control.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace toolkit {
+
+Rect Control::clientRect() const {
+    Rect r = bounds_;
+    for (const Control* p = parent_; p; p = p->parent_)
+        if (p->parent_)
+            r = r.translated(p->bounds_.left, p->bounds_.top);
+    return r;
+}
+
+void Control::invalidate(const Rect& local) {
+    const Rect visible = local.intersected({0, 0, width(), height()});
+    if (visible.empty())
+        return;
+    const Rect client = clientRect();
+    invalidateClient(visible.translated(client.left, client.top));
+}
+
+void Control::invalidateClient(const Rect& client) {
+    if (parent_)
+        parent_->invalidateClient(client);
+}
+
+void Control::paint(Bitmap&, const Rect&) const {}
+
+void fillRect(Bitmap& target, const Rect& area, Colour colour) {
+    const Rect r = area.intersected({0, 0, target.width(), target.height()});
+    const std::uint32_t raw = target.encode(colour.resolve());
+    for (int y = r.top; y < r.bottom; ++y)
+        target.fillSpan(y, r.left, r.right, raw);
+}
+
+void Panel::paint(Bitmap& target, const Rect& clip) const {
+    fillRect(target, clientRect().intersected(clip), clBtnFace);
+}
+
+void Bevel::paint(Bitmap& target, const Rect& clip) const {
+    // A raised line seen edge-on: the desktop's light shade of the button face.
+    const Rgb face = buttonFace();
+    const auto lighten = [](std::uint8_t c) { return static_cast<std::uint8_t>(c + (255 - c) / 2); };
+    fillRect(target, clientRect().intersected(clip),
+             Colour(lighten(face.r), lighten(face.g), lighten(face.b)));
+    // The lower-right half of a raised box is in shadow; on a 1-pixel line the
+    // shadow shows as the last pixel.
+    const Rect r = clientRect();
+    const Rect shadow = r.width() == 1 ? Rect{r.left, r.bottom - 1, r.right, r.bottom}
+                                       : Rect{r.right - 1, r.top, r.right, r.bottom};
+    fillRect(target, shadow.intersected(clip),
+             Colour(static_cast<std::uint8_t>(face.r / 2), static_cast<std::uint8_t>(face.g / 2),
+                    static_cast<std::uint8_t>(face.b / 2)));
+}
+
+void Shape::setPenColour(Colour c) {
+    if (c == penColour_)
+        return;
+    penColour_ = c;
+    invalidate();
+}
+
+void Shape::paint(Bitmap& target, const Rect& clip) const {
+    const Rect r = clientRect();
+    fillRect(target, r.intersected(clip), penColour_);
+    const Rect inner{r.left + penWidth_, r.top + penWidth_, r.right - penWidth_,
+                     r.bottom - penWidth_};
+    fillRect(target, inner.intersected(clip), brushColour_);
+}
+
+Canvas& Image::canvas() {
+    if (!picture_)
+        setPicture(Bitmap::filled(width(), height(), clWhite.resolve()));
+    return picture_->canvas;
+}
+
+void Image::setPicture(Bitmap bitmap) {
+    picture_ = std::make_unique<Picture>(std::move(bitmap));
+    picture_->canvas.setChangeListener([this](const Rect& r) { invalidate(toLocal(r)); });
+    invalidate();
+}
+
+Rect Image::toLocal(const Rect& r) const {
+    if (!options_.stretch || !picture_)
+        return r;
+    const std::int64_t pw = picture_->bitmap.width(), ph = picture_->bitmap.height();
+    const std::int64_t w = width(), h = height();
+    // Widened by the rounding of the nearest-neighbour mapping.
+    const auto lo = [](std::int64_t v, std::int64_t scale, std::int64_t size) {
+        return static_cast<int>(v * scale / size);
+    };
+    const auto hi = [](std::int64_t v, std::int64_t scale, std::int64_t size) {
+        return static_cast<int>((v * scale + size - 1) / size) + 1;
+    };
+    return {lo(r.left, w, pw), lo(r.top, h, ph), hi(r.right, w, pw), hi(r.bottom, h, ph)};
+}
+
+void Image::paint(Bitmap& target, const Rect& clip) const {
+    if (!picture_)
+        return;
+    const Bitmap& source = picture_->bitmap;
+    const Rect client = clientRect();
+    const int shownWidth = options_.stretch ? width() : std::min(width(), source.width());
+    const int shownHeight = options_.stretch ? height() : std::min(height(), source.height());
+    const Rect area =
+        Rect::ofSize(client.left, client.top, shownWidth, shownHeight).intersected(clip);
+    if (area.empty())
+        return;
+    const bool identity = !options_.stretch ||
+                          (source.width() == width() && source.height() == height());
+    const std::uint32_t seeThrough = source.rawPixel(0, source.height() - 1);
+    const bool plainTrueColour = source.bitsPerPixel() == 32 && !source.masks();
+    for (int ty = area.top; ty < area.bottom; ++ty) {
+        const int ly = ty - client.top;
+        const int sy = identity ? ly
+                                : static_cast<int>(static_cast<std::int64_t>(ly) * source.height() /
+                                                   height());
+        std::uint8_t* out = target.row(ty);
+        if (identity && plainTrueColour && !options_.transparent) {
+            std::memcpy(out + 4 * area.left, source.row(sy) + 4 * (area.left - client.left),
+                        4 * static_cast<std::size_t>(area.width()));
+            continue;
+        }
+        for (int tx = area.left; tx < area.right; ++tx) {
+            const int lx = tx - client.left;
+            const int sx = identity ? lx
+                                    : static_cast<int>(static_cast<std::int64_t>(lx) *
+                                                       source.width() / width());
+            const std::uint32_t raw = source.rawPixel(sx, sy);
+            if (options_.transparent && raw == seeThrough)
+                continue;
+            target.setRawPixel(tx, ty, target.encode(source.decode(raw)));
+        }
+    }
+}
+
+} // namespace toolkit

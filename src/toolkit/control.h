@@ -1,0 +1,144 @@
+#pragma once
+
+#include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
+#include "toolkit/colour.h"
+#include "toolkit/geometry.h"
+#include "toolkit/pointer.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace toolkit {
+
+class Control;
+
+using MouseHandler = std::function<void(Control& sender, MouseButton, ShiftState, int x, int y)>;
+using MoveHandler = std::function<void(Control& sender, ShiftState, int x, int y)>;
+
+// A windowless control: a rectangle inside its parent that paints itself into
+// the window's backing picture and may handle pointer events.
+class Control {
+public:
+    Control(std::string name, Rect bounds, Cursor cursor = Cursor::Arrow)
+        : name_(std::move(name)), bounds_(bounds), cursor_(cursor) {}
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    const std::string& name() const { return name_; }
+    // Position and size inside the parent's client area.
+    const Rect& bounds() const { return bounds_; }
+    int width() const { return bounds_.width(); }
+    int height() const { return bounds_.height(); }
+    Cursor cursor() const { return cursor_; }
+    Control* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
+
+    template <class T, class... Args> T& add(Args&&... args) {
+        auto child = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *child;
+        child->parent_ = this;
+        children_.push_back(std::move(child));
+        return ref;
+    }
+
+    // The control's rectangle in the coordinates of the window's client area.
+    Rect clientRect() const;
+
+    // Asks for a repaint of part of the control (local coordinates).
+    void invalidate(const Rect& local);
+    void invalidate() { invalidate({0, 0, width(), height()}); }
+
+    // Paints the part `clip` (client coordinates) of the control into the
+    // window's backing picture.
+    virtual void paint(Bitmap& target, const Rect& clip) const;
+
+    MouseHandler onMouseDown;
+    MoveHandler onMouseMove;
+    MouseHandler onMouseUp;
+
+protected:
+    virtual void invalidateClient(const Rect& client);
+
+private:
+    std::string name_;
+    Rect bounds_;
+    Cursor cursor_;
+    Control* parent_ = nullptr;
+    std::vector<std::unique_ptr<Control>> children_;
+};
+
+// Fills part of a backing picture with one colour (clip in its coordinates).
+void fillRect(Bitmap& target, const Rect& area, Colour colour);
+
+// A flat panel in the button-face colour.
+class Panel : public Control {
+public:
+    using Control::Control;
+    void paint(Bitmap& target, const Rect& clip) const override;
+};
+
+// A one-pixel raised line.
+class Bevel : public Control {
+public:
+    using Control::Control;
+    void paint(Bitmap& target, const Rect& clip) const override;
+};
+
+// A rectangle filled with its brush colour, outlined along the inside of its
+// edges with its pen colour.
+class Shape : public Control {
+public:
+    Shape(std::string name, Rect bounds, Colour brushColour, Colour penColour, int penWidth)
+        : Control(std::move(name), bounds), brushColour_(brushColour), penColour_(penColour),
+          penWidth_(penWidth) {}
+
+    Colour brushColour() const { return brushColour_; }
+    Colour penColour() const { return penColour_; }
+    // Repaints only when the colour really changes.
+    void setPenColour(Colour c);
+    void paint(Bitmap& target, const Rect& clip) const override;
+
+private:
+    Colour brushColour_;
+    Colour penColour_;
+    int penWidth_;
+};
+
+// A picture control. It holds at most one picture with its own canvas; the first
+// use of the canvas of an empty control gives it a white picture of the
+// control's size.
+class Image : public Control {
+public:
+    struct Options {
+        bool stretch = false;
+        bool transparent = false;
+    };
+    Image(std::string name, Rect bounds, Cursor cursor, Options options)
+        : Control(std::move(name), bounds, cursor), options_(options) {}
+
+    bool hasPicture() const { return picture_ != nullptr; }
+    // The picture, or nullptr when the control holds none.
+    const Bitmap* picture() const { return picture_ ? &picture_->bitmap : nullptr; }
+    Canvas& canvas();
+    // Replaces the picture (and with it the canvas, whose pen starts afresh).
+    void setPicture(Bitmap bitmap);
+
+    void paint(Bitmap& target, const Rect& clip) const override;
+
+private:
+    struct Picture {
+        explicit Picture(Bitmap b) : bitmap(std::move(b)), canvas(bitmap) {}
+        Bitmap bitmap;
+        Canvas canvas;
+    };
+    Rect toLocal(const Rect& pictureRect) const;
+
+    Options options_;
+    std::unique_ptr<Picture> picture_;
+};
+
+} // namespace toolkit

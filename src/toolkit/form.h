@@ -1,0 +1,44 @@
+#pragma once
+
+#include "toolkit/control.h"
+#include "toolkit/menu.h"
+
+#include <functional>
+#include <string>
+
+namespace toolkit {
+
+// A top-level window: the root of a control tree with a fixed client area, a
+// caption and a menu bar. It collects what needs repainting.
+class Form : public Control {
+public:
+    Form(std::string name, std::string caption, int clientWidth, int clientHeight)
+        : Control(std::move(name), {0, 0, clientWidth, clientHeight}),
+          caption_(std::move(caption)) {}
+
+    const std::string& caption() const { return caption_; }
+    MenuItem menu;
+
+    // Called with each rectangle (client coordinates) that needs repainting.
+    void setRepaintListener(std::function<void(const Rect&)> listener) {
+        repaintListener_ = std::move(listener);
+    }
+
+    void paint(Bitmap& target, const Rect& clip) const override;
+
+protected:
+    void invalidateClient(const Rect& client) override {
+        if (repaintListener_)
+            repaintListener_(client);
+    }
+
+private:
+    std::string caption_;
+    std::function<void(const Rect&)> repaintListener_;
+};
+
+// Paints every control of the form that meets `clip` into `target`, a 32-bit
+// picture of the client area's size, parents before children, in creation order.
+void renderForm(const Form& form, Bitmap& target, const Rect& clip);
+
+} // namespace toolkit

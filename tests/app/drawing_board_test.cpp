@@ -1,0 +1,238 @@
+// The painting and its pen, driven headless through the router.
+#include "main_form_fixture.h"
+
+namespace apptest {
+namespace {
+
+using toolkit::MouseButton;
+using toolkit::Point;
+using toolkit::Rect;
+using toolkit::ShiftState;
+
+// The smallest rectangle holding every pixel of the colour.
+Rect boundsOf(const toolkit::Bitmap& b, toolkit::Rgb colour) {
+    Rect r;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (b.pixel(x, y) == colour)
+                r = r.united({x, y, x + 1, y + 1});
+    return r;
+}
+
+class DrawingBoardTest : public MainFormTest {
+protected:
+    void SetUp() override { start(); }
+};
+
+TEST_F(DrawingBoardTest, StartsWhiteWithABlackPenOfWidthFourAtTheOrigin) {
+    const toolkit::Bitmap& p = *form().Image.picture();
+    EXPECT_EQ(p.width(), 600);
+    EXPECT_EQ(p.height(), 512);
+    EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
+    EXPECT_EQ(form().board.lineWidth(), 4);
+    EXPECT_EQ(form().board.penPos(), (Point{0, 0}));
+    EXPECT_TRUE(services.errors.empty());
+}
+
+TEST_F(DrawingBoardTest, APressLeavesARoundDotAsWideAsTheLine) {
+    // Pixels whose centre lies within width / 2 of the point.
+    struct Case {
+        int width;
+        int pixels;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 4}, Case{4, 12}, Case{8, 52}, Case{16, 208}}) {
+        SCOPED_TRACE(c.width);
+        form().ClearBitmap1Click();
+        form().board.setLineWidth(c.width);
+        pressOnPainting(100, 200);
+        const Rect dot = boundsOf(*form().Image.picture(), black);
+        EXPECT_EQ(dot.width(), c.width);
+        EXPECT_EQ(dot.height(), c.width);
+        EXPECT_TRUE(dot.contains({100, 200}));
+        // Round, not square: the corners stay white once the dot is wide enough.
+        if (c.width >= 4) {
+            EXPECT_EQ(paintingPixel(100 - c.width / 2, 200 - c.width / 2), white);
+            EXPECT_EQ(paintingPixel(100 + c.width / 2 - 1, 200 + c.width / 2 - 1), white);
+        }
+        EXPECT_EQ(countPaintingPixels(black), c.pixels);
+        EXPECT_EQ(form().board.penPos(), (Point{100, 200}));
+    }
+}
+
+TEST_F(DrawingBoardTest, EveryButtonPressLeavesADot) {
+    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
+        form().ClearBitmap1Click();
+        pressOnPainting(300, 300, b);
+        release({65 + 300, 65 + 300}, b);
+        EXPECT_EQ(countPaintingPixels(black), 12);
+    }
+}
+
+TEST_F(DrawingBoardTest, OnlyTheLeftOrRightButtonDraws) {
+    struct Case {
+        const char* name;
+        std::uint8_t shift;
+        bool draws;
+    };
+    const Case cases[] = {
+        {"none", 0, false},
+        {"middle", ShiftState::Middle, false},
+        {"shift", ShiftState::Shift, false},
+        {"ctrl", ShiftState::Ctrl, false},
+        {"alt", ShiftState::Alt, false},
+        {"left", ShiftState::Left, true},
+        {"right", ShiftState::Right, true},
+        {"left and right", ShiftState::Left | ShiftState::Right, true},
+        {"right and shift", ShiftState::Right | ShiftState::Shift, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form().ClearBitmap1Click();
+        moveOnPainting(100, 100);
+        moveOnPainting(200, 100, c.shift);
+        EXPECT_EQ(paintingPixel(150, 100) == black, c.draws);
+        EXPECT_EQ(form().board.penPos(), (Point{200, 100}));
+    }
+}
+
+TEST_F(DrawingBoardTest, LinesJoinWithoutGaps) {
+    const Point path[] = {{10, 10}, {200, 37}, {210, 300}, {15, 480}, {590, 500}};
+    for (int width : {1, 4, 16}) {
+        SCOPED_TRACE(width);
+        form().ClearBitmap1Click();
+        form().board.setLineWidth(width);
+        moveOnPainting(path[0].x, path[0].y);
+        for (const Point& p : path)
+            moveOnPainting(p.x, p.y, ShiftState::Left);
+        // Walk each segment in small steps: the pixel nearest to every point on
+        // it is covered, or for a thin line one of its neighbours.
+        const int reach = width == 1 ? 1 : 0;
+        for (std::size_t i = 1; i < std::size(path); ++i)
+            for (int step = 0; step <= 200; ++step) {
+                const double t = step / 200.0;
+                const int x = static_cast<int>(path[i - 1].x + (path[i].x - path[i - 1].x) * t);
+                const int y = static_cast<int>(path[i - 1].y + (path[i].y - path[i - 1].y) * t);
+                bool covered = false;
+                for (int dy = -reach; dy <= reach; ++dy)
+                    for (int dx = -reach; dx <= reach; ++dx)
+                        covered = covered || paintingPixel(x + dx, y + dy) == black;
+                ASSERT_TRUE(covered) << x << "," << y;
+            }
+    }
+}
+
+TEST_F(DrawingBoardTest, ALeftStrokeDraggedOutOfTheWindowComesBackAcrossTheBorder) {
+    form().board.setLineWidth(1);
+    pressOnPainting(100, 100);
+    // Far outside the window, beyond any sane coordinate: the painting keeps the
+    // capture and the stroke goes on toward the pointer.
+    moveOnPainting(-2'000'000'000, 100, ShiftState::Left);
+    EXPECT_EQ(paintingPixel(0, 100), black);
+    moveOnPainting(-2'000'000'000, 300, ShiftState::Left);
+    moveOnPainting(50, 300, ShiftState::Left);
+    for (int x = 0; x <= 50; ++x)
+        EXPECT_EQ(paintingPixel(x, 300), black) << x;
+    EXPECT_EQ(form().board.penPos(), (Point{50, 300}));
+}
+
+TEST_F(DrawingBoardTest, ARightStrokeOverAColumnReentersFromTheBorder) {
+    form().board.setLineWidth(1);
+    moveOnPainting(100, 100);
+    moveOnPainting(20, 100, ShiftState::Right);
+    // Over the left column, at painting row 250: no capture, the swatch sees it.
+    move({30, 65 + 250}, ShiftState::Right);
+    EXPECT_EQ(form().board.penPos(), (Point{0, 250}));
+    moveOnPainting(40, 250, ShiftState::Right);
+    for (int x = 0; x <= 40; ++x)
+        EXPECT_EQ(paintingPixel(x, 250), black) << x;
+    // Nothing was drawn between where the pointer left and where it came back.
+    EXPECT_EQ(paintingPixel(10, 175), white);
+    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
+}
+
+TEST_F(DrawingBoardTest, MovesAroundThePaintingPutThePenOnItsBorder) {
+    struct Case {
+        const char* where;
+        Point client;
+        Point pen;
+    };
+    const Case cases[] = {
+        {"left column", {10, 65 + 300}, {0, 300}},
+        {"right column", {700, 65 + 17}, {600, 17}},
+        {"top strip between thumbnails", {65 + 5, 30}, {5, 0}},
+        {"thumbnail 3", {65 + 268 + 10, 30}, {278, 0}},
+        {"bottom strip between previews", {65 + 599, 600}, {599, 512}},
+        {"preview 5", {65 + 412 + 63, 630}, {475, 512}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        moveOnPainting(300, 300);
+        move(c.client);
+        EXPECT_EQ(form().board.penPos(), c.pen);
+    }
+}
+
+TEST_F(DrawingBoardTest, MovesOverPicturesBevelsBackgroundAndOutsideLeaveThePen) {
+    const Point places[] = {{30, 30}, {700, 30}, {64, 300}, {666, 300}, {300, 64}, {300, 577},
+                            {665, 300}, {30, 620}, {-5, 300}, {300, -20}, {900, 900}};
+    for (const Point& p : places) {
+        moveOnPainting(123, 321);
+        move(p);
+        EXPECT_EQ(form().board.penPos(), (Point{123, 321})) << p.x << "," << p.y;
+    }
+}
+
+TEST_F(DrawingBoardTest, ALeftPressOnAColumnDraggedAcrossThePaintingDrawsNothing) {
+    press({30, 65 + 100}, MouseButton::Left, ShiftState::Left);
+    move({65 + 300, 65 + 100}, ShiftState::Left);
+    move({65 + 400, 65 + 400}, ShiftState::Left);
+    EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+    // The pressed swatch keeps moving the pen along the left edge.
+    EXPECT_EQ(form().board.penPos(), (Point{0, 400}));
+    release({65 + 400, 65 + 400}, MouseButton::Left);
+}
+
+TEST_F(DrawingBoardTest, ClearingWhitensAndKeepsThePen) {
+    form().board.setLineWidth(16);
+    pressOnPainting(300, 300);
+    moveOnPainting(500, 100, ShiftState::Left);
+    form().ClearBitmap1Click();
+    EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+    EXPECT_EQ(form().board.lineWidth(), 16);
+    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
+    EXPECT_EQ(form().board.penPos(), (Point{500, 100}));
+    moveOnPainting(500, 200, ShiftState::Left);
+    EXPECT_EQ(paintingPixel(500, 150), black);
+}
+
+TEST_F(DrawingBoardTest, PicturesOfOtherSizesTakeStrokesAtThePointersPixel) {
+    form().Image.setPicture(toolkit::Bitmap::filled(300, 256, white));
+    form().board.setLineWidth(4);
+    pressOnPainting(100, 100);
+    EXPECT_EQ(paintingPixel(100, 100), black);
+    // Shown stretched: the dot appears at twice the position and size.
+    const toolkit::Bitmap shown = screen();
+    EXPECT_EQ(shown.pixel(65 + 200, 65 + 200), black);
+    EXPECT_EQ(shown.pixel(65 + 197, 65 + 200), black);
+    EXPECT_EQ(shown.pixel(65 + 192, 65 + 200), white);
+    // A line across the picture's own border is drawn up to it.
+    moveOnPainting(200, 200);
+    moveOnPainting(400, 200, ShiftState::Left);
+    EXPECT_EQ(paintingPixel(299, 200), black);
+    form().ClearBitmap1Click();
+    EXPECT_EQ(countPaintingPixels(white), 300 * 256);
+    EXPECT_EQ(form().Image.picture()->width(), 300);
+}
+
+TEST_F(DrawingBoardTest, ClearingALargePictureWhitensOnlyItsTopLeftPart) {
+    form().Image.setPicture(toolkit::Bitmap::filled(1200, 1024, black));
+    form().ClearBitmap1Click();
+    EXPECT_EQ(paintingPixel(599, 511), white);
+    EXPECT_EQ(paintingPixel(600, 511), black);
+    EXPECT_EQ(paintingPixel(599, 512), black);
+    EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+}
+
+} // namespace
+} // namespace apptest

@@ -25,6 +25,9 @@ public:
     constexpr bool has(Flag f) const { return (flags_ & f) != 0; }
     constexpr std::uint8_t flags() const { return flags_; }
     friend constexpr bool operator==(ShiftState, ShiftState) = default;
+    friend constexpr ShiftState operator|(ShiftState a, ShiftState b) {
+        return ShiftState(static_cast<std::uint8_t>(a.flags_ | b.flags_));
+    }
 
     static constexpr Flag of(MouseButton b) {
         return b == MouseButton::Left ? Left : b == MouseButton::Right ? Right : Middle;

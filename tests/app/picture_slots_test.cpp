@@ -1,0 +1,192 @@
+// Parking the painting in the five slots and bringing it back.
+#include "main_form_fixture.h"
+
+#include "toolkit/bmp.h"
+#include "toolkit/files.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace apptest {
+namespace {
+
+using toolkit::Bitmap;
+using toolkit::MouseButton;
+using toolkit::ShiftState;
+namespace fs = std::filesystem;
+
+void writePicture(const std::string& path, const Bitmap& b) {
+    toolkit::files::writeAtomically(path, toolkit::bmp::write(b));
+}
+
+Bitmap readBack(const std::string& path) {
+    return toolkit::bmp::read(toolkit::files::readAll(path));
+}
+
+bool samePixels(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return false;
+    return true;
+}
+
+class PictureSlotsTest : public MainFormTest {
+protected:
+    std::string slotFile(int slot) { return folder.file(storage::slotTable[slot - 1].file); }
+    void drawMark(int x, int y) {
+        pressOnPainting(x, y);
+        release({65 + x, 65 + y}, MouseButton::Left);
+    }
+    const Bitmap& painting() { return *form().Image.picture(); }
+};
+
+TEST_F(PictureSlotsTest, AFirstStartShowsFiveWhiteThumbnailsAndWritesNoFile) {
+    start();
+    for (const toolkit::Image* t : form().thumbnails) {
+        ASSERT_TRUE(t->hasPicture());
+        EXPECT_EQ(t->picture()->width(), 64);
+        for (int i = 0; i < 64; ++i)
+            EXPECT_EQ(t->picture()->pixel(i, 63 - i), white);
+    }
+    EXPECT_TRUE(fs::is_empty(folder.path()));
+}
+
+TEST_F(PictureSlotsTest, SwappingAnEmptySlotParksThePaintingAndStartsAWhiteOne) {
+    start();
+    move({30, 65 + 128 + 10}); // Red
+    move({65 + 412 + 10, 600}); // width 16
+    drawMark(300, 256);
+    const Bitmap drawn = painting();
+    form().SlotSwap(2);
+    EXPECT_TRUE(samePixels(readBack(slotFile(3)), drawn));
+    EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+    EXPECT_EQ(form().board.colour(), toolkit::clRed);
+    EXPECT_EQ(form().board.lineWidth(), 16);
+    EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
+    // The thumbnail shows the parked painting, scaled to 64 by 64 on screen.
+    EXPECT_EQ(form().thumbnails[2]->picture()->pixel(300, 256), toolkit::clRed.resolve());
+    EXPECT_EQ(screen().pixel(65 + 268 + 32, 32), toolkit::clRed.resolve());
+    EXPECT_EQ(services.cursorChanges,
+              (std::vector{toolkit::Cursor::HourGlass, toolkit::Cursor::Default}));
+}
+
+TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
+    Bitmap parked = Bitmap::filled(600, 512, white);
+    parked.setPixel(5, 5, toolkit::Rgb{0, 0, 255});
+    writePicture(slotFile(1), parked);
+    start();
+    EXPECT_EQ(form().thumbnails[0]->picture()->pixel(5, 5), (toolkit::Rgb{0, 0, 255}));
+    move({699, 65 + 256 + 5}); // Green
+    drawMark(100, 100);
+    moveOnPainting(200, 200);
+    const Bitmap drawn = painting();
+    form().SlotSwap(0);
+    EXPECT_TRUE(samePixels(painting(), parked));
+    EXPECT_TRUE(samePixels(readBack(slotFile(1)), drawn));
+    EXPECT_EQ(form().board.colour(), toolkit::clGreen);
+    EXPECT_EQ(form().board.lineWidth(), 4);
+    // A new picture: its pen position starts at the origin.
+    EXPECT_EQ(form().board.penPos(), (toolkit::Point{0, 0}));
+    EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
+    // Twice in a row puts everything back.
+    form().SlotSwap(0);
+    EXPECT_TRUE(samePixels(painting(), drawn));
+    EXPECT_TRUE(samePixels(readBack(slotFile(1)), parked));
+}
+
+TEST_F(PictureSlotsTest, TheMenuItemAndTheThumbnailSwapAlike) {
+    start();
+    drawMark(50, 50);
+    form().form().menu.find("MenuBMP5")->onClick();
+    EXPECT_TRUE(fs::exists(slotFile(5)));
+    EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+    press({65 + 412 + 5, 5}, MouseButton::Left, ShiftState::Left);
+    release({65 + 412 + 5, 5}, MouseButton::Left);
+    EXPECT_EQ(paintingPixel(50, 50), black);
+}
+
+TEST_F(PictureSlotsTest, APictureOfAnotherSizeComesInAtItsOwnSize) {
+    writePicture(slotFile(4), Bitmap::filled(800, 600, toolkit::Rgb{0, 128, 0}));
+    start();
+    drawMark(10, 10);
+    const Bitmap drawn = painting();
+    form().SlotSwap(3);
+    EXPECT_EQ(painting().width(), 800);
+    EXPECT_EQ(painting().height(), 600);
+    EXPECT_TRUE(samePixels(readBack(slotFile(4)), drawn));
+    // A larger painting parked in an empty slot goes whole; the clear after it
+    // whitens only the top-left part.
+    form().SlotSwap(1);
+    EXPECT_EQ(readBack(slotFile(2)).width(), 800);
+    EXPECT_EQ(paintingPixel(599, 511), white);
+    EXPECT_EQ(paintingPixel(700, 550), (toolkit::Rgb{0, 128, 0}));
+}
+
+TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
+    {
+        std::ofstream(slotFile(2)) << "this is not a picture at all";
+    }
+    start();
+    // The thumbnail of slot 2 and those after it are not loaded.
+    ASSERT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
+    EXPECT_TRUE(form().thumbnails[0]->hasPicture());
+    EXPECT_FALSE(form().thumbnails[1]->hasPicture());
+    EXPECT_FALSE(form().thumbnails[4]->hasPicture());
+    drawMark(20, 20);
+    const Bitmap drawn = painting();
+    move({65 + 412 + 5, 600}); // width 16
+    app.handle([&] { form().SlotSwap(1); });
+    EXPECT_EQ(services.errors.back(), "Bitmap image is not valid.");
+    EXPECT_TRUE(samePixels(painting(), drawn));
+    EXPECT_EQ(form().board.lineWidth(), 16);
+    EXPECT_EQ(services.cursor, toolkit::Cursor::Default);
+    std::ifstream in(slotFile(2));
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "this is not a picture at all");
+    EXPECT_TRUE(samePixels(readBack(folder.file("TempBMP.bmp")), drawn));
+    EXPECT_FALSE(form().thumbnails[1]->hasPicture());
+}
+
+TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen) {
+    struct Case {
+        const char* name;
+        bool slotFilled;
+        const char* blockedName; // a folder standing where a file must be written
+    };
+    const Case cases[] = {
+        {"filled slot, the swap file cannot be written", true, "TempBMP.bmp"},
+        {"empty slot, the slot file cannot be written", false, "BMP3.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder fresh;
+        fs::create_directory(fresh.file(c.blockedName));
+        fs::create_directory(fresh.file(c.blockedName) + "/keep");
+        const Bitmap parked = Bitmap::filled(64, 64, toolkit::Rgb{0, 0, 128});
+        if (c.slotFilled)
+            writePicture(fresh.file("BMP3.bmp"), parked);
+        services.errors.clear();
+        services.cursorChanges.clear();
+        app::TMainForm mainForm(app, [&] { return fresh.path(); });
+        app.handle([&] { mainForm.FormCreate(); });
+        mainForm.board.press(40, 40);
+        const Bitmap drawn = *mainForm.Image.picture();
+        app.handle([&] { mainForm.SlotSwap(2); });
+        ASSERT_EQ(services.errors.size(), 1u);
+        EXPECT_EQ(services.errors[0], "Cannot create file " + fresh.file(c.blockedName) + ".");
+        EXPECT_TRUE(samePixels(*mainForm.Image.picture(), drawn));
+        if (c.slotFilled) {
+            EXPECT_TRUE(samePixels(readBack(fresh.file("BMP3.bmp")), parked));
+        }
+        EXPECT_EQ(mainForm.board.colour(), toolkit::clBlack);
+        EXPECT_EQ(mainForm.board.lineWidth(), 4);
+        EXPECT_EQ(services.cursor, toolkit::Cursor::Default);
+    }
+}
+
+} // namespace
+} // namespace apptest

@@ -48,7 +48,7 @@ Bitmap::Bitmap(int width, int height, int bitsPerPixel)
         throw Error(outOfResources);
     stride_ = strideFor(width, bitsPerPixel);
     try {
-        data_.assign(stride_ * static_cast<std::size_t>(height), 0);
+        data_.resize(stride_ * static_cast<std::size_t>(height)); // zero: see ZeroedAllocator
     } catch (const std::bad_alloc&) {
         throw Error(outOfResources);
     }

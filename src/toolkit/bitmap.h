@@ -4,10 +4,41 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace toolkit {
+
+namespace detail {
+// The allocator of a picture's pixel bytes: calloc, so the zero bytes of a new picture
+// cost nothing for large pictures (the system hands out zeroed pages, touched only when
+// written) and are not written a second time. Value-initialising construction is
+// therefore a no-op: Bitmap only ever grows its storage once, from empty, so every byte
+// it does not write stays calloc's zero. Copies construct normally.
+template <class T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U>
+    void construct(U*) noexcept {}
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+} // namespace detail
 
 // Bit masks of the red, green and blue channels of a 16 or 32-bit pixel.
 struct ChannelMasks {
@@ -95,7 +126,7 @@ private:
     int height_ = 0;
     int bitsPerPixel_ = 32;
     std::size_t stride_ = 0;
-    std::vector<std::uint8_t> data_;
+    std::vector<std::uint8_t, detail::ZeroedAllocator<std::uint8_t>> data_;
     std::vector<Rgb> palette_;
     std::optional<ChannelMasks> masks_;
     std::vector<std::uint8_t> encodedSource_;

@@ -2,10 +2,48 @@
 
 #include "toolkit/line_raster.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <span>
+
 namespace toolkit {
 
 namespace {
+
 Rect boundsOf(const Bitmap& b) { return {0, 0, b.width(), b.height()}; }
+
+void fillRow32(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
+    for (std::uint8_t* p = row + 4 * x0; p != row + 4 * x1; p += 4)
+        std::memcpy(p, &raw, 4);
+}
+
+// Paints the runs and returns their bounding rectangle. The rows of a 32-bit
+// picture, the kind the program creates, are written directly, without a call
+// per run.
+Rect paintSpans(Bitmap& bitmap, RoundLineSpans& spans, std::uint32_t raw) {
+    const bool direct = bitmap.bitsPerPixel() == 32;
+    std::array<Span, 64> batch;
+    Rect painted;
+    while (!spans.done()) {
+        const std::size_t n = spans.next(batch);
+        if (n == 0)
+            break;
+        if (painted.empty())
+            painted = {batch[0].x0, batch[0].y, batch[0].x1, batch[0].y + 1};
+        for (const Span& span : std::span(batch).first(n)) {
+            if (direct)
+                fillRow32(bitmap.row(span.y), span.x0, span.x1, raw);
+            else
+                bitmap.fillSpan(span.y, span.x0, span.x1, raw);
+            painted.left = std::min(painted.left, span.x0);
+            painted.right = std::max(painted.right, span.x1);
+        }
+        painted.bottom = batch[n - 1].y + 1;
+    }
+    return painted;
+}
+
 } // namespace
 
 void Canvas::changed(const Rect& r) const {
@@ -18,13 +56,11 @@ Rect Canvas::lineTo(Point p) {
     penPos_ = p;
     if (pen.style == PenStyle::Clear || bitmap_->isNull())
         return {};
+    // Drawing drops an encoded source, so the picture's rows can be written directly.
     bitmap_->prepareForDrawing();
     const std::uint32_t raw = bitmap_->encode(pen.colour.resolve());
-    Bitmap& bitmap = *bitmap_;
-    const Rect r = rasteriseRoundLine(from, p, pen.width < 1 ? 1 : pen.width, boundsOf(bitmap),
-                                      [&bitmap, raw](int y, int x0, int x1) {
-                                          bitmap.fillSpan(y, x0, x1, raw);
-                                      });
+    RoundLineSpans spans(from, p, pen.width < 1 ? 1 : pen.width, boundsOf(*bitmap_));
+    const Rect r = paintSpans(*bitmap_, spans, raw);
     changed(r);
     return r;
 }

@@ -7,12 +7,8 @@ namespace toolkit {
 
 namespace {
 
-struct Vec {
-    double x;
-    double y;
-};
-
 // Liang-Barsky: cuts the segment p0-p1 to the box; false when nothing is left.
+template <class Vec>
 bool clipSegment(Vec& p0, Vec& p1, double left, double top, double right, double bottom) {
     double t0 = 0.0, t1 = 1.0;
     const double dx = p1.x - p0.x, dy = p1.y - p0.y;
@@ -38,101 +34,156 @@ bool clipSegment(Vec& p0, Vec& p1, double left, double top, double right, double
     return true;
 }
 
-struct Interval {
-    double lo = 1.0;
-    double hi = 0.0;
-    bool empty() const { return lo > hi; }
-    void unite(const Interval& o) {
-        if (o.empty())
-            return;
-        if (empty()) {
-            *this = o;
-            return;
-        }
-        lo = std::min(lo, o.lo);
-        hi = std::max(hi, o.hi);
-    }
-};
-
-Interval discSlice(Vec c, double r, double yc) {
-    const double dy = yc - c.y;
-    const double h = r * r - dy * dy;
-    if (h < 0.0)
-        return {};
-    const double dx = std::sqrt(h);
-    return {c.x - dx, c.x + dx};
+// Exact for any v in the range of int (callers clamp first); std::ceil and
+// std::floor are library calls on plain x86-64, and these run once per row.
+int ceilToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<double>(i) < v);
 }
 
-// Narrows [lo, hi] to the x with lower <= k * x + m <= upper.
-void restrictLinear(Interval& in, double k, double m, double lower, double upper) {
-    if (k == 0.0) {
-        if (m < lower || m > upper)
-            in = {};
-        return;
-    }
-    double a = (lower - m) / k, b = (upper - m) / k;
-    if (a > b)
-        std::swap(a, b);
-    in.lo = std::max(in.lo, a);
-    in.hi = std::min(in.hi, b);
-}
-
-// The slice of the band swept by the segment's body (without its end caps).
-Interval bandSlice(Vec a, Vec b, double r, double yc) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    const double lengthSquared = dx * dx + dy * dy;
-    if (lengthSquared == 0.0)
-        return {};
-    const double length = std::sqrt(lengthSquared);
-    const double oy = yc - a.y;
-    Interval slice{-INFINITY, INFINITY};
-    // Projection onto the segment, in [0, 1] of its length.
-    restrictLinear(slice, dx / lengthSquared, (-a.x * dx + oy * dy) / lengthSquared, 0.0, 1.0);
-    // Signed distance from the segment's line.
-    restrictLinear(slice, dy / length, (-a.x * dy - oy * dx) / length, -r, r);
-    return slice;
+int floorToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<double>(i) > v);
 }
 
 } // namespace
 
-Rect rasteriseRoundLine(Point pa, Point pb, int width, const Rect& clip, const SpanVisitor& visit) {
+RoundLineSpans::RoundLineSpans(Point pa, Point pb, int width, const Rect& clip) : clip_(clip) {
     if (clip.empty() || width < 1)
-        return {};
-    const double r = width / 2.0;
+        return;
+    r_ = width / 2.0;
     const double offset = (width % 2 == 1) ? 0.5 : 0.0;
-    Vec a{pa.x + offset, pa.y + offset};
-    Vec b{pb.x + offset, pb.y + offset};
+    a_ = {pa.x + offset, pa.y + offset};
+    b_ = {pb.x + offset, pb.y + offset};
     // Cut far-away parts first so every later number stays small and exact enough.
-    const double margin = r + 2.0;
-    if (!clipSegment(a, b, clip.left - margin, clip.top - margin, clip.right + margin,
-                     clip.bottom + margin))
-        return {};
+    const double margin = r_ + 2.0;
+    const double boxLeft = clip.left - margin, boxTop = clip.top - margin;
+    const double boxRight = clip.right + margin, boxBottom = clip.bottom + margin;
+    const auto inBox = [&](Vec p) {
+        return p.x >= boxLeft && p.x <= boxRight && p.y >= boxTop && p.y <= boxBottom;
+    };
+    if (!(inBox(a_) && inBox(b_)) && !clipSegment(a_, b_, boxLeft, boxTop, boxRight, boxBottom))
+        return;
     // Caps that were cut off lie outside the margin, so they cannot reach the clip.
-    const bool keepCapA = a.x == pa.x + offset && a.y == pa.y + offset;
-    const bool keepCapB = b.x == pb.x + offset && b.y == pb.y + offset;
+    capA_ = a_.x == pa.x + offset && a_.y == pa.y + offset;
+    capB_ = b_.x == pb.x + offset && b_.y == pb.y + offset;
 
-    const int firstRow = std::max(clip.top, static_cast<int>(std::floor(std::min(a.y, b.y) - r)));
-    const int lastRow =
-        std::min(clip.bottom - 1, static_cast<int>(std::ceil(std::max(a.y, b.y) + r)));
-    Rect changed;
-    for (int y = firstRow; y <= lastRow; ++y) {
-        const double yc = y + 0.5;
-        Interval slice = bandSlice(a, b, r, yc);
-        if (keepCapA)
-            slice.unite(discSlice(a, r, yc));
-        if (keepCapB)
-            slice.unite(discSlice(b, r, yc));
-        if (slice.empty())
-            continue;
-        // Pixels whose centre x + 0.5 lies within the slice.
-        const int x0 = std::max(clip.left, static_cast<int>(std::ceil(slice.lo - 0.5)));
-        const int x1 = std::min(clip.right - 1, static_cast<int>(std::floor(slice.hi - 0.5)));
-        if (x0 > x1)
-            continue;
-        visit(y, x0, x1 + 1);
-        changed = changed.united({x0, y, x1 + 1, y + 1});
+    // The rows whose centre lies within r of the segment's height.
+    const double top = std::min(a_.y, b_.y) - r_ - 0.5, bottom = std::max(a_.y, b_.y) + r_ - 0.5;
+    row_ = std::max(clip.top, ceilToInt(std::clamp(top, clip.top - 1.0, clip.bottom + 1.0)));
+    lastRow_ =
+        std::min(clip.bottom - 1, floorToInt(std::clamp(bottom, clip.top - 1.0, clip.bottom + 1.0)));
+
+    dx_ = b_.x - a_.x;
+    dy_ = b_.y - a_.y;
+    lengthSquared_ = dx_ * dx_ + dy_ * dy_;
+    length_ = std::sqrt(lengthSquared_);
+    if (dx_ != 0.0) {
+        alongSlope_ = dy_ / dx_;
+        alongReach_ = lengthSquared_ / dx_;
     }
-    return changed;
+    if (dy_ != 0.0) {
+        acrossSlope_ = dx_ / dy_;
+        acrossHalf_ = r_ * length_ / std::abs(dy_);
+    }
+    // Rows whose centre lies strictly between the caps' rows meet only the two
+    // sides of the body: the ends cannot cut them.
+    if (dy_ != 0.0) {
+        const double from = std::min(a_.y, b_.y) + r_ - 0.5, to = std::max(a_.y, b_.y) - r_ - 0.5;
+        sidesOnlyFirst_ = floorToInt(std::clamp(from, clip.top - 1.0, clip.bottom + 1.0)) + 1;
+        sidesOnlyLast_ = ceilToInt(std::clamp(to, clip.top - 1.0, clip.bottom + 1.0)) - 1;
+    }
+}
+
+// The x range, in continuous coordinates, of the line's slice at height yc:
+// the body between the projections of the ends, within r of the segment's
+// line, united with the slices of the end caps.
+bool RoundLineSpans::sliceAt(double yc, double& lo, double& hi) const {
+    lo = INFINITY;
+    hi = -INFINITY;
+    if (lengthSquared_ != 0.0) {
+        const double oy = yc - a_.y;
+        double bodyLo = -INFINITY, bodyHi = INFINITY;
+        if (dx_ != 0.0) {
+            const double start = a_.x - oy * alongSlope_;
+            const double end = start + alongReach_;
+            bodyLo = std::min(start, end);
+            bodyHi = std::max(start, end);
+        } else {
+            const double along = oy * dy_ / lengthSquared_;
+            if (along < 0.0 || along > 1.0)
+                bodyLo = INFINITY;
+        }
+        if (dy_ != 0.0) {
+            const double centre = a_.x + oy * acrossSlope_;
+            bodyLo = std::max(bodyLo, centre - acrossHalf_);
+            bodyHi = std::min(bodyHi, centre + acrossHalf_);
+        } else {
+            const double across = -oy * dx_ / length_;
+            if (across < -r_ || across > r_)
+                bodyLo = INFINITY;
+        }
+        if (bodyLo <= bodyHi) {
+            lo = bodyLo;
+            hi = bodyHi;
+        }
+    }
+    if (capA_)
+        uniteCap(a_, yc, lo, hi);
+    if (capB_)
+        uniteCap(b_, yc, lo, hi);
+    return lo <= hi;
+}
+
+void RoundLineSpans::uniteCap(Vec centre, double yc, double& lo, double& hi) const {
+    const double dy = yc - centre.y;
+    const double h = r_ * r_ - dy * dy;
+    if (h < 0.0)
+        return;
+    const double dx = std::sqrt(h);
+    lo = std::min(lo, centre.x - dx);
+    hi = std::max(hi, centre.x + dx);
+}
+
+std::size_t RoundLineSpans::next(std::span<Span> out) {
+    // Locals: the compiler cannot keep members in registers across the stores
+    // into `out`, which might alias them.
+    const int left = clip_.left;
+    const int right = clip_.right;
+    const double leftLimit = left - 1.0, rightLimit = right + 1.0;
+    const int lastRow = lastRow_;
+    std::size_t n = 0;
+    int y = row_;
+    while (y <= lastRow && n < out.size()) {
+        if (y >= sidesOnlyFirst_ && y <= sidesOnlyLast_) {
+            // The rows of the body alone: most rows of a thin line, in a tight loop.
+            const int last = std::min(sidesOnlyLast_, y + static_cast<int>(out.size() - n) - 1);
+            const double base = a_.x - 0.5 - a_.y * acrossSlope_;
+            for (double yc = y + 0.5; y <= last; ++y, yc += 1.0) {
+                const double centre = base + yc * acrossSlope_;
+                const int x0 = std::max(
+                    left, ceilToInt(std::clamp(centre - acrossHalf_, leftLimit, rightLimit)));
+                const int x1 = std::min(
+                    right, floorToInt(std::clamp(centre + acrossHalf_, leftLimit, rightLimit)) + 1);
+                if (x0 < x1)
+                    out[n++] = {y, x0, x1};
+            }
+            continue;
+        }
+        double lo = 0.0, hi = 0.0;
+        if (sliceAt(y + 0.5, lo, hi)) {
+            // Pixels whose centre x + 0.5 lies within the slice; clamped first so
+            // the conversions stay in range.
+            const int x0 = std::max(left, ceilToInt(std::clamp(lo - 0.5, leftLimit, rightLimit)));
+            const int x1 =
+                std::min(right, floorToInt(std::clamp(hi - 0.5, leftLimit, rightLimit)) + 1);
+            if (x0 < x1)
+                out[n++] = {y, x0, x1};
+        }
+        ++y;
+    }
+    row_ = y;
+    return n;
 }
 
 } // namespace toolkit

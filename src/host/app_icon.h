@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QIcon>
+
+namespace host {
+
+// The program's icon, drawn for each size the desktop asks for (title bars,
+// the task bar, the About box), so none of them is a blurred scaling.
+QIcon applicationIcon();
+
+} // namespace host

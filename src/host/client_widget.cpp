@@ -1,0 +1,101 @@
+#include "host/client_widget.h"
+
+#include "host/cursor_shape.h"
+#include "host/pointer_input.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+namespace host {
+
+using toolkit::ShiftState;
+
+ClientWidget::ClientWidget(toolkit::Form& form, toolkit::PointerRouter& router, QWidget* parent)
+    : QWidget(parent), form_(form), router_(router), backing_(form.width(), form.height(), 32),
+      // Both use B,G,R,X rows top-down with the same stride: Qt reads our pixels
+      // in place.
+      picture_(backing_.row(0), form.width(), form.height(),
+               static_cast<qsizetype>(backing_.stride()), QImage::Format_RGB32) {
+    setFixedSize(form.width(), form.height());
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(cursorShape(shownCursor_));
+    toolkit::renderForm(form_, backing_, {0, 0, form.width(), form.height()});
+    form_.setRepaintListener([this](const toolkit::Rect& area) { repaintClient(area); });
+}
+
+ClientWidget::~ClientWidget() {
+    form_.setRepaintListener(nullptr);
+}
+
+void ClientWidget::repaintClient(const toolkit::Rect& area) {
+    toolkit::renderForm(form_, backing_, area);
+    update(area.left, area.top, area.width(), area.height());
+}
+
+void ClientWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    // Nearest-neighbour sampling keeps a child's drawing crisp at any display
+    // scale. The whole picture is mapped each time, clipped to one exposed
+    // rectangle, so neighbouring updates meet without seams at fractional scales.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    for (const QRect& exposed : event->region()) {
+        painter.setClipRect(exposed);
+        painter.drawImage(rect(), picture_);
+    }
+}
+
+bool ClientWidget::event(QEvent* event) {
+    // Another window took the pointer away in the middle of a left-button drag:
+    // the release will never come here.
+    if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate) {
+        if (router_.captured())
+            router_.cancelCapture();
+    }
+    return QWidget::event(event);
+}
+
+void ClientWidget::press(QMouseEvent* event, ShiftState extra) {
+    const toolkit::Point at = routerPoint(event->position());
+    if (const auto button = routerButton(event->button())) {
+        const ShiftState shift = routerShiftState(event->modifiers(), event->buttons());
+        router_.press(at, *button, ShiftState(shift.flags() | extra.flags()));
+    }
+    showCursorOf(at);
+}
+
+void ClientWidget::mousePressEvent(QMouseEvent* event) {
+    press(event, {});
+}
+
+// Qt delivers the second press of a double click as this event only.
+void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    press(event, ShiftState::Double);
+}
+
+void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
+    const toolkit::Point at = routerPoint(event->position());
+    router_.move(at, routerShiftState(event->modifiers(), event->buttons()));
+    showCursorOf(at);
+}
+
+void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
+    const toolkit::Point at = routerPoint(event->position());
+    if (const auto button = routerButton(event->button()))
+        router_.release(at, *button, routerShiftState(event->modifiers(), event->buttons()));
+    showCursorOf(at);
+}
+
+void ClientWidget::showCursorOf(toolkit::Point client) {
+    const toolkit::Control* control = router_.captured();
+    if (!control)
+        control = router_.controlAt(client);
+    const toolkit::Cursor wanted = control ? control->cursor() : toolkit::Cursor::Arrow;
+    if (wanted == shownCursor_)
+        return;
+    shownCursor_ = wanted;
+    setCursor(cursorShape(wanted));
+}
+
+} // namespace host

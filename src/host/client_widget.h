@@ -1,0 +1,45 @@
+#pragma once
+
+#include "toolkit/bitmap.h"
+#include "toolkit/form.h"
+#include "toolkit/router.h"
+
+#include <QImage>
+#include <QWidget>
+
+namespace host {
+
+// The form's client area as one widget: it shows the control tree, painted into
+// a backing picture, and hands every pointer event to the router, which finds
+// the control it belongs to.
+class ClientWidget final : public QWidget {
+public:
+    ClientWidget(toolkit::Form& form, toolkit::PointerRouter& router, QWidget* parent = nullptr);
+    ~ClientWidget() override;
+    ClientWidget(const ClientWidget&) = delete;
+    ClientWidget& operator=(const ClientWidget&) = delete;
+
+    // The client area as last painted, in logical pixels.
+    const QImage& picture() const { return picture_; }
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void repaintClient(const toolkit::Rect& area);
+    void press(QMouseEvent* event, toolkit::ShiftState extra);
+    void showCursorOf(toolkit::Point client);
+
+    toolkit::Form& form_;
+    toolkit::PointerRouter& router_;
+    toolkit::Bitmap backing_;
+    QImage picture_;
+    toolkit::Cursor shownCursor_ = toolkit::Cursor::Arrow;
+};
+
+} // namespace host

@@ -1,0 +1,71 @@
+#include "host/host_services.h"
+
+#include "host/cursor_shape.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace host {
+
+void HostServices::setMainWindow(QWidget& window) {
+    mainWindow_ = &window;
+    mainWindowShown_ = window.isVisible();
+    if (!mainWindowShown_)
+        window.installEventFilter(this);
+}
+
+bool HostServices::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == mainWindow_ && event->type() == QEvent::Show) {
+        mainWindowShown_ = true;
+        mainWindow_->removeEventFilter(this);
+        // Once the window is on screen, so the box has something to stand on.
+        QTimer::singleShot(0, this, [this] { showWaitingMessages(); });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void HostServices::showError(const std::string& text) {
+    const QString message = QString::fromStdString(text);
+    if (!mainWindowShown_) {
+        waiting_.push_back(message);
+        return;
+    }
+    showMessage(message);
+}
+
+void HostServices::showWaitingMessages() {
+    std::vector<QString> messages;
+    messages.swap(waiting_);
+    for (const QString& message : messages)
+        showMessage(message);
+}
+
+void HostServices::showMessage(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(toolkit::Application::title), text,
+                    QMessageBox::Ok, mainWindow_);
+    // File paths in messages may hold characters that rich text would eat.
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+void HostServices::setApplicationCursor(toolkit::Cursor cursor) {
+    if (cursor == toolkit::Cursor::Default) {
+        while (QGuiApplication::overrideCursor())
+            QGuiApplication::restoreOverrideCursor();
+        return;
+    }
+    const QCursor shape(cursorShape(cursor));
+    if (QGuiApplication::overrideCursor())
+        QGuiApplication::changeOverrideCursor(shape);
+    else
+        QGuiApplication::setOverrideCursor(shape);
+}
+
+void HostServices::closeMainWindow() {
+    if (mainWindow_)
+        mainWindow_->close();
+}
+
+} // namespace host

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "toolkit/application.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+namespace host {
+
+// What the window system does for the program: the error message box, the
+// application-wide pointer shape and closing the main window.
+class HostServices final : public QObject, public toolkit::ApplicationServices {
+public:
+    HostServices() = default;
+
+    // The window that owns the message boxes and that closeMainWindow closes.
+    // Reports made before it is first shown wait until it appears.
+    void setMainWindow(QWidget& window);
+
+    void showError(const std::string& text) override;
+    void setApplicationCursor(toolkit::Cursor cursor) override;
+    void closeMainWindow() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void showMessage(const QString& text);
+    void showWaitingMessages();
+
+    QPointer<QWidget> mainWindow_;
+    bool mainWindowShown_ = false;
+    std::vector<QString> waiting_;
+};
+
+} // namespace host

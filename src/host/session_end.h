@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QObject>
+#include <QSocketNotifier>
+#include <QWidget>
+#include <memory>
+
+namespace host {
+
+// Keeps the painting when the program is ended from outside: on SIGTERM or
+// SIGHUP, when the desktop session ends, or when the event loop is told to
+// quit, the main window's close path runs once and the program ends. One
+// instance at a time; it owns the process's handlers of those signals while
+// it lives.
+class SessionEnd {
+public:
+    explicit SessionEnd(QWidget& mainWindow);
+    ~SessionEnd();
+    SessionEnd(const SessionEnd&) = delete;
+    SessionEnd& operator=(const SessionEnd&) = delete;
+
+private:
+    void endProgram();
+
+    QWidget& mainWindow_;
+    // Ends the connections to the application's signals with this object.
+    std::unique_ptr<QObject> context_;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
+    bool ending_ = false;
+};
+
+} // namespace host

@@ -1,0 +1,135 @@
+#include "quarvel_program.h"
+
+#include "tools.h"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+namespace fs = std::filesystem;
+
+ProgramFolder::ProgramFolder() {
+    std::string pattern = (fs::temp_directory_path() / "quarvel-e2e-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        throw std::runtime_error("cannot create a temporary folder");
+    path_ = pattern;
+    fs::copy_file(QUARVEL_EXECUTABLE, executable());
+}
+
+ProgramFolder::~ProgramFolder() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+namespace {
+
+std::string firstLine(const std::string& text) {
+    return text.substr(0, text.find('\n'));
+}
+
+// A value from `xdotool getwindowgeometry --shell`: lines of NAME=value.
+int shellValue(const std::string& text, const std::string& name) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind(name + "=", 0) == 0)
+            return std::stoi(line.substr(name.size() + 1));
+    throw std::runtime_error("xdotool gave no " + name);
+}
+
+std::string coordinate(int value) {
+    return std::to_string(value);
+}
+
+// Pause between pointer steps, so that Qt does not merge consecutive moves.
+constexpr const char* stepPause = "0.1";
+
+} // namespace
+
+Quarvel::Quarvel(const XServer& x, const ProgramFolder& folder) : environment_(x.environment()) {
+    process_ = std::make_unique<Process>(std::vector<std::string>{folder.executable().string()},
+                                         environment_);
+    windowId_ =
+        firstLine(runXdotool({"search", "--sync", "--onlyvisible", "--pid",
+                              std::to_string(process_->pid()), "--name", "^Quarvel 1\\.0$"}));
+    if (windowId_.empty())
+        throw std::runtime_error("the main window did not appear");
+    const std::string geometry = runXdotool({"getwindowgeometry", "--shell", windowId_});
+    window_ = {{shellValue(geometry, "X"), shellValue(geometry, "Y")},
+               shellValue(geometry, "WIDTH"),
+               shellValue(geometry, "HEIGHT")};
+}
+
+Point Quarvel::clientOrigin() const {
+    return {window_.position.x, window_.position.y + window_.height - clientHeight};
+}
+
+std::string Quarvel::runXdotool(std::vector<std::string> arguments) const {
+    arguments.insert(arguments.begin(), xdotool());
+    const RunResult result = run(arguments, environment_, 30s);
+    if (result.exitCode != 0)
+        throw std::runtime_error("xdotool " + arguments.at(1) + " failed");
+    return result.output;
+}
+
+Screenshot Quarvel::screenshot() const {
+    const RunResult result =
+        run({imageMagickImport(), "-window", "root", "-depth", "8", "ppm:-"}, environment_, 30s);
+    if (result.exitCode != 0)
+        throw std::runtime_error("import could not take a screenshot");
+    return Screenshot::fromPpm(result.output);
+}
+
+Screenshot Quarvel::screenshotWhen(const std::function<bool(const Screenshot&)>& done,
+                                   std::chrono::milliseconds timeout) const {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        Screenshot shot = screenshot();
+        if (done(shot) || std::chrono::steady_clock::now() >= deadline)
+            return shot;
+        std::this_thread::sleep_for(100ms);
+    }
+}
+
+void Quarvel::drag(int button, const std::vector<Point>& path) const {
+    const std::string pressed = std::to_string(button);
+    std::vector<std::string> steps;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const Point at = clientOrigin() + path[i];
+        steps.insert(steps.end(),
+                     {"mousemove", coordinate(at.x), coordinate(at.y), "sleep", stepPause});
+        if (i == 0)
+            steps.insert(steps.end(), {"mousedown", pressed, "sleep", stepPause});
+    }
+    steps.insert(steps.end(), {"mouseup", pressed, "sleep", stepPause});
+    runXdotool(steps);
+}
+
+int Quarvel::visibleWindowCount() const {
+    const RunResult result =
+        run({xdotool(), "search", "--onlyvisible", "--pid", std::to_string(process_->pid())},
+            environment_, 30s);
+    int count = 0;
+    for (char c : result.output)
+        count += c == '\n';
+    return count;
+}
+
+void Quarvel::chooseExitFromFileMenu() const {
+    // "File" is the first entry of the menu bar, which fills the window above
+    // the client area; it has no access key of its own.
+    const Point file{window_.position.x + 20, (window_.position.y + clientOrigin().y) / 2};
+    runXdotool(
+        {"mousemove", coordinate(file.x), coordinate(file.y), "sleep", stepPause, "click", "1"});
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (visibleWindowCount() < 2) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("the File menu did not open");
+        std::this_thread::sleep_for(50ms);
+    }
+    runXdotool({"key", "e"});
+}
+
+} // namespace e2e

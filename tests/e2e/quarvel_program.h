@@ -1,0 +1,85 @@
+#pragma once
+
+#include "process.h"
+#include "screenshot.h"
+#include "x_server.h"
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+// A fresh temporary folder with a copy of the built program in it: the
+// program keeps its pictures beside its executable. Removed when this goes.
+class ProgramFolder {
+public:
+    ProgramFolder();
+    ~ProgramFolder();
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+
+    std::filesystem::path executable() const { return path_ / "quarvel"; }
+    std::filesystem::path file(const std::string& name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The program running from a folder on an X server, once its main window is
+// on the screen. Killed when this goes, if it is still running.
+class Quarvel {
+public:
+    static constexpr int clientWidth = 731;
+    static constexpr int clientHeight = 642;
+    // The painting's top-left corner in the client area.
+    static constexpr Point paintingOrigin{65, 65};
+
+    Quarvel(const XServer& x, const ProgramFolder& folder);
+
+    struct Geometry {
+        Point position;
+        int width = 0;
+        int height = 0;
+    };
+    // The main window on the screen: menu bar and client area.
+    const Geometry& window() const { return window_; }
+    // The screen position of the client area's top-left pixel: the client area
+    // fills the window below the menu bar.
+    Point clientOrigin() const;
+
+    Screenshot screenshot() const;
+    // Takes screenshots until one shows what `done` looks for, or `timeout`
+    // passes; gives the last one either way.
+    Screenshot screenshotWhen(const std::function<bool(const Screenshot&)>& done,
+                              std::chrono::milliseconds timeout = 10s) const;
+
+    // Pointer input at client-area positions, which may lie outside the window:
+    // presses a button (1 left, 2 middle, 3 right) at the first point, moves
+    // through the others and releases it at the last; each move arrives on
+    // its own rather than merged with the next.
+    void drag(int button, const std::vector<Point>& path) const;
+    // Opens the File menu with the pointer and chooses Exit by its access key.
+    void chooseExitFromFileMenu() const;
+
+    void sendSignal(int signal) { process_->sendSignal(signal); }
+    // The wait status once the program has ended within `timeout`.
+    std::optional<int> waitForExit(std::chrono::milliseconds timeout = 20s) {
+        return process_->waitFor(timeout);
+    }
+
+private:
+    std::string runXdotool(std::vector<std::string> arguments) const;
+    // The program's windows on the screen, menus included.
+    int visibleWindowCount() const;
+
+    std::vector<std::string> environment_;
+    std::unique_ptr<Process> process_;
+    std::string windowId_;
+    Geometry window_;
+};
+
+} // namespace e2e

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace e2e {
+
+// Absolute paths of the programs the tests drive, as CMake found them; throws
+// with the tool's name when one is missing.
+std::string tool(const char* foundPath, const char* name);
+
+inline std::string xvfb() {
+    return tool(E2E_XVFB, "Xvfb");
+}
+inline std::string xdpyinfo() {
+    return tool(E2E_XDPYINFO, "xdpyinfo");
+}
+inline std::string xdotool() {
+    return tool(E2E_XDOTOOL, "xdotool");
+}
+inline std::string imageMagickImport() {
+    return tool(E2E_IMPORT, "import-im6.q16");
+}
+
+} // namespace e2e

@@ -1,0 +1,315 @@
+// The client widget: Qt's pointer events reach the form's controls as router
+// events, pointer shapes follow the controls, and repaints are partial and crisp.
+
+#include "host/client_widget.h"
+#include "recording_services.h"
+#include "toolkit/form.h"
+#include "toolkit/router.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using toolkit::Control;
+using toolkit::Cursor;
+using toolkit::MouseButton;
+using toolkit::Point;
+using toolkit::Rect;
+using toolkit::ShiftState;
+
+struct RoutedEvent {
+    std::string control;
+    char kind; // 'D'own, 'M'ove, 'U'p
+    MouseButton button;
+    ShiftState shift;
+    int x;
+    int y;
+    friend bool operator==(const RoutedEvent&, const RoutedEvent&) = default;
+};
+
+void PrintTo(const RoutedEvent& e, std::ostream* os) {
+    *os << e.control << ' ' << e.kind << " button " << static_cast<int>(e.button) << " shift "
+        << static_cast<int>(e.shift.flags()) << " at (" << e.x << ", " << e.y << ")";
+}
+
+// A form with two panels that note every event they get; `Hand` shows the
+// hand pointer.
+class ClientWidgetTest : public ::testing::Test {
+protected:
+    ClientWidgetTest() {
+        watch(left);
+        watch(hand);
+    }
+
+    void watch(Control& control) {
+        control.onMouseDown = [this](Control& c, MouseButton b, ShiftState s, int x, int y) {
+            events.push_back({c.name(), 'D', b, s, x, y});
+        };
+        control.onMouseMove = [this](Control& c, ShiftState s, int x, int y) {
+            events.push_back({c.name(), 'M', MouseButton::Left, s, x, y});
+        };
+        control.onMouseUp = [this](Control& c, MouseButton b, ShiftState s, int x, int y) {
+            events.push_back({c.name(), 'U', b, s, x, y});
+        };
+    }
+
+    void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QMouseEvent event(type, at, widget.mapToGlobal(at), button, buttons, modifiers);
+        QCoreApplication::sendEvent(&widget, &event);
+    }
+    void press(QPointF at, Qt::MouseButton button, Qt::MouseButtons held) {
+        send(QEvent::MouseButtonPress, at, button, held | button);
+    }
+    void move(QPointF at, Qt::MouseButtons held) {
+        send(QEvent::MouseMove, at, Qt::NoButton, held);
+    }
+    void release(QPointF at, Qt::MouseButton button, Qt::MouseButtons stillHeld) {
+        send(QEvent::MouseButtonRelease, at, button, stillHeld);
+    }
+
+    hosttest::RecordingServices services;
+    toolkit::Application app{services};
+    toolkit::Form form{"TestForm", "Test 1.0", 731, 642};
+    toolkit::Panel& left = form.add<toolkit::Panel>("Left", Rect::ofSize(10, 20, 100, 50));
+    toolkit::Panel& hand =
+        form.add<toolkit::Panel>("Hand", Rect::ofSize(200, 20, 100, 50), Cursor::HandPoint);
+    toolkit::PointerRouter router{form, app};
+    host::ClientWidget widget{form, router};
+    std::vector<RoutedEvent> events;
+};
+
+TEST_F(ClientWidgetTest, HasTheFormsSizeAndTracksTheMouse) {
+    EXPECT_EQ(widget.size(), QSize(731, 642));
+    EXPECT_EQ(widget.minimumSize(), widget.maximumSize());
+    EXPECT_TRUE(widget.hasMouseTracking());
+}
+
+struct PressCase {
+    const char* name;
+    Qt::MouseButton button;
+    Qt::MouseButtons alsoHeld;
+    Qt::KeyboardModifiers modifiers;
+    MouseButton routedButton;
+    std::uint8_t routedShift;
+};
+
+TEST_F(ClientWidgetTest, PressAndReleaseCarryButtonKeysAndPositionRelativeToTheControl) {
+    const PressCase cases[] = {
+        {"left", Qt::LeftButton, Qt::NoButton, Qt::NoModifier, MouseButton::Left, ShiftState::Left},
+        {"right with shift and ctrl", Qt::RightButton, Qt::NoButton,
+         Qt::ShiftModifier | Qt::ControlModifier, MouseButton::Right,
+         ShiftState::Right | ShiftState::Shift | ShiftState::Ctrl},
+        {"middle with alt", Qt::MiddleButton, Qt::NoButton, Qt::AltModifier, MouseButton::Middle,
+         ShiftState::Middle | ShiftState::Alt},
+        {"left while right is held", Qt::LeftButton, Qt::RightButton, Qt::NoModifier,
+         MouseButton::Left, ShiftState::Left | ShiftState::Right},
+    };
+    for (const PressCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        send(QEvent::MouseButtonPress, {15, 27}, c.button, c.alsoHeld | c.button, c.modifiers);
+        send(QEvent::MouseButtonRelease, {16, 28}, c.button, c.alsoHeld, c.modifiers);
+        if (c.alsoHeld)
+            release({16, 28}, Qt::RightButton, Qt::NoButton);
+        ASSERT_GE(events.size(), 2u);
+        const std::uint8_t releasedShift = c.routedShift & ~ShiftState::of(c.routedButton);
+        EXPECT_EQ(events[0], (RoutedEvent{"Left", 'D', c.routedButton, c.routedShift, 5, 7}));
+        EXPECT_EQ(events[1], (RoutedEvent{"Left", 'U', c.routedButton, releasedShift, 6, 8}));
+    }
+}
+
+TEST_F(ClientWidgetTest, SecondPressOfADoubleClickIsMarkedDouble) {
+    press({220, 30}, Qt::LeftButton, Qt::NoButton);
+    release({220, 30}, Qt::LeftButton, Qt::NoButton);
+    send(QEvent::MouseButtonDblClick, {220, 30}, Qt::LeftButton, Qt::LeftButton);
+    release({220, 30}, Qt::LeftButton, Qt::NoButton);
+
+    const std::vector<RoutedEvent> expected{
+        {"Hand", 'D', MouseButton::Left, ShiftState::Left, 20, 10},
+        {"Hand", 'U', MouseButton::Left, 0, 20, 10},
+        {"Hand", 'D', MouseButton::Left, ShiftState::Left | ShiftState::Double, 20, 10},
+        {"Hand", 'U', MouseButton::Left, 0, 20, 10},
+    };
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(ClientWidgetTest, LeftPressCapturesThePointerBeyondTheWindow) {
+    press({20, 30}, Qt::LeftButton, Qt::NoButton);
+    move({250, 40}, Qt::LeftButton);  // over Hand: still Left's
+    move({-40, 700}, Qt::LeftButton); // outside the window
+    release({-40, 700}, Qt::LeftButton, Qt::NoButton);
+    move({-40, 700}, Qt::NoButton); // no capture any more: nobody outside
+
+    const std::vector<RoutedEvent> expected{
+        {"Left", 'D', MouseButton::Left, ShiftState::Left, 10, 10},
+        {"Left", 'M', MouseButton::Left, ShiftState::Left, 240, 20},
+        {"Left", 'M', MouseButton::Left, ShiftState::Left, -50, 680},
+        {"Left", 'U', MouseButton::Left, 0, -50, 680},
+    };
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(ClientWidgetTest, RightPressCapturesNothing) {
+    press({20, 30}, Qt::RightButton, Qt::NoButton);
+    move({-40, 700}, Qt::RightButton); // outside: nobody
+    move({250, 40}, Qt::RightButton);  // over Hand: Hand's
+    release({250, 40}, Qt::RightButton, Qt::NoButton);
+
+    const std::vector<RoutedEvent> expected{
+        {"Left", 'D', MouseButton::Right, ShiftState::Right, 10, 10},
+        {"Hand", 'M', MouseButton::Left, ShiftState::Right, 50, 20},
+        {"Hand", 'U', MouseButton::Right, 0, 50, 20},
+    };
+    EXPECT_EQ(events, expected);
+}
+
+TEST_F(ClientWidgetTest, FractionalPositionsFallOnThePixelThatHoldsThem) {
+    press({15.9, 27.5}, Qt::LeftButton, Qt::NoButton);
+    move({9.5, 19.99}, Qt::LeftButton); // just left of and above Left's corner
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(Point(events[0].x, events[0].y), Point(5, 7));
+    EXPECT_EQ(Point(events[1].x, events[1].y), Point(-1, -1));
+}
+
+TEST_F(ClientWidgetTest, OtherMouseButtonsReachNoControl) {
+    press({20, 30}, Qt::BackButton, Qt::NoButton);
+    release({20, 30}, Qt::BackButton, Qt::NoButton);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(router.captured(), nullptr);
+}
+
+TEST_F(ClientWidgetTest, LosingTheGrabEndsTheCapture) {
+    for (QEvent::Type lost : {QEvent::UngrabMouse, QEvent::WindowDeactivate}) {
+        events.clear();
+        press({20, 30}, Qt::LeftButton, Qt::NoButton);
+        ASSERT_EQ(router.captured(), &left);
+        QEvent event(lost);
+        QCoreApplication::sendEvent(&widget, &event);
+        EXPECT_EQ(router.captured(), nullptr) << "event type " << lost;
+        // Should the button still be held, a move outside now reaches nobody.
+        move({-40, 700}, Qt::LeftButton);
+        EXPECT_EQ(events.size(), 1u) << "event type " << lost;
+        release({-40, 700}, Qt::LeftButton, Qt::NoButton);
+    }
+}
+
+TEST_F(ClientWidgetTest, PointerShapeFollowsTheControlUnderItOrTheCapturingOne) {
+    EXPECT_EQ(widget.cursor().shape(), Qt::ArrowCursor);
+    move({250, 40}, Qt::NoButton);
+    EXPECT_EQ(widget.cursor().shape(), Qt::PointingHandCursor);
+    move({20, 30}, Qt::NoButton);
+    EXPECT_EQ(widget.cursor().shape(), Qt::ArrowCursor);
+
+    press({250, 40}, Qt::LeftButton, Qt::NoButton);
+    move({20, 30}, Qt::LeftButton);
+    EXPECT_EQ(widget.cursor().shape(), Qt::PointingHandCursor) << "Hand holds the capture";
+    release({20, 30}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(widget.cursor().shape(), Qt::ArrowCursor);
+}
+
+// A control of one colour that changes it without asking for a repaint, so a
+// test sees exactly which pixels were painted again.
+class Plain : public Control {
+public:
+    Plain(std::string name, Rect bounds, toolkit::Colour colour)
+        : Control(std::move(name), bounds), colour(colour) {}
+    void paint(toolkit::Bitmap& target, const Rect& clip) const override {
+        toolkit::fillRect(target, clientRect().intersected(clip), colour);
+    }
+    toolkit::Colour colour;
+};
+
+// Notes the region of every paint event of a widget.
+class PaintRecorder : public QObject {
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+TEST(ClientWidgetPaint, RepaintsOnlyTheRectangleThatChanged) {
+    hosttest::RecordingServices services;
+    toolkit::Application app{services};
+    toolkit::Form form{"TestForm", "Test 1.0", 731, 642};
+    auto& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), toolkit::clRed);
+    toolkit::PointerRouter router{form, app};
+    host::ClientWidget widget{form, router};
+    EXPECT_EQ(widget.picture().pixel(120, 220), qRgb(255, 0, 0));
+
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    PaintRecorder recorder;
+    widget.installEventFilter(&recorder);
+    QCoreApplication::processEvents();
+    recorder.painted = QRegion();
+
+    plain.colour = toolkit::clBlue;
+    plain.invalidate(Rect{5, 6, 15, 10}); // local: client (105, 206) to (115, 210)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
+
+    EXPECT_EQ(recorder.painted, QRegion(105, 206, 10, 4));
+    EXPECT_EQ(widget.picture().pixel(105, 206), qRgb(0, 0, 255));
+    EXPECT_EQ(widget.picture().pixel(114, 209), qRgb(0, 0, 255));
+    EXPECT_EQ(widget.picture().pixel(104, 206), qRgb(255, 0, 0)) << "left of the change";
+    EXPECT_EQ(widget.picture().pixel(105, 210), qRgb(255, 0, 0)) << "below the change";
+}
+
+// A one-pixel checkerboard of two colours over the whole client area: any
+// smoothing at a display scale shows as a third colour.
+class Checkerboard : public Control {
+public:
+    using Control::Control;
+    void paint(toolkit::Bitmap& target, const Rect& clip) const override {
+        for (int y = clip.top; y < clip.bottom; ++y)
+            for (int x = clip.left; x < clip.right; ++x)
+                target.setPixel(x, y,
+                                (x + y) % 2 ? toolkit::Rgb{255, 255, 0} : toolkit::Rgb{0, 0, 128});
+    }
+};
+
+TEST(ClientWidgetPaint, StaysCrispAtFractionalAndDoubleScale) {
+    hosttest::RecordingServices services;
+    toolkit::Application app{services};
+    toolkit::Form form{"TestForm", "Test 1.0", 731, 642};
+    form.add<Checkerboard>("Board", Rect{0, 0, 731, 642});
+    toolkit::PointerRouter router{form, app};
+    host::ClientWidget widget{form, router};
+
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        QImage shown(QSize(731, 642) * scale, QImage::Format_RGB32);
+        shown.setDevicePixelRatio(scale);
+        shown.fill(Qt::red);
+        widget.render(&shown);
+
+        std::set<QRgb> colours;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                colours.insert(shown.pixel(x, y));
+        EXPECT_EQ(colours, (std::set<QRgb>{qRgb(255, 255, 0), qRgb(0, 0, 128)}));
+
+        // The device pixel at the middle of each logical pixel shows that pixel.
+        for (const auto& [x, y] : {std::pair{0, 0}, {1, 0}, {365, 321}, {730, 641}, {729, 641}}) {
+            const QPoint device(static_cast<int>((x + 0.5) * scale),
+                                static_cast<int>((y + 0.5) * scale));
+            EXPECT_EQ(shown.pixel(device), widget.picture().pixel(x, y)) << x << ", " << y;
+        }
+    }
+}
+
+} // namespace

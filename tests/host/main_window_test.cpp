@@ -1,0 +1,125 @@
+// The main window: its frame and size, the close path that runs once, and the
+// end of the program from outside (signals).
+
+#include "host/main_window.h"
+#include "host/session_end.h"
+#include "recording_services.h"
+#include "toolkit/form.h"
+#include "toolkit/router.h"
+
+#include <QMenuBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    MainWindowTest() {
+        form.menu = toolkit::MenuItem::submenu(
+            "Menu", "",
+            {toolkit::MenuItem::submenu("File1", "File",
+                                        {toolkit::MenuItem::command("Exit", "&Exit", [] {})}),
+             toolkit::MenuItem::command("About1", "About", [] {})});
+        window = newWindow();
+    }
+
+    std::unique_ptr<host::MainWindow> newWindow() {
+        return std::make_unique<host::MainWindow>(form, app, router,
+                                                  [this] { return closeRequested(); });
+    }
+
+    // The close handler: counts its runs and answers as told.
+    bool closeRequested() {
+        ++closeRuns;
+        if (duringClose)
+            duringClose();
+        return mayClose;
+    }
+
+    hosttest::RecordingServices services;
+    toolkit::Application app{services};
+    toolkit::Form form{"MainForm", "Quarvel 1.0", 731, 642};
+    toolkit::PointerRouter router{form, app};
+    int closeRuns = 0;
+    bool mayClose = true;
+    std::function<void()> duringClose;
+    std::unique_ptr<host::MainWindow> window;
+};
+
+TEST_F(MainWindowTest, ShowsCaptionMenuAndClientAreaAtAFixedSize) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    EXPECT_EQ(window->windowTitle(), "Quarvel 1.0");
+    EXPECT_EQ(window->centralWidget(), &window->client());
+    EXPECT_EQ(window->client().size(), QSize(731, 642));
+    ASSERT_NE(window->menuBar(), nullptr);
+    EXPECT_EQ(window->menuBar()->actions().size(), 2);
+
+    EXPECT_EQ(window->width(), 731);
+    EXPECT_EQ(window->height(), window->menuBar()->height() + 642);
+    EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "no resizing";
+    EXPECT_EQ(window->client().mapTo(window.get(), QPoint(0, 0)),
+              QPoint(0, window->menuBar()->height()));
+
+    const Qt::WindowFlags flags = window->windowFlags();
+    EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+}
+
+TEST_F(MainWindowTest, ClosesWhenTheCloseHandlerAllowsAndRunsItOnce) {
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(closeRuns, 1);
+
+    EXPECT_TRUE(window->close()) << "a later request finds the window closed";
+    EXPECT_EQ(closeRuns, 1);
+}
+
+TEST_F(MainWindowTest, StaysOpenWhenTheCloseHandlerRefusesAndAsksAgainNextTime) {
+    window->show();
+    mayClose = false;
+    EXPECT_FALSE(window->close());
+    EXPECT_TRUE(window->isVisible());
+
+    mayClose = true;
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(closeRuns, 2);
+}
+
+TEST_F(MainWindowTest, ACloseRequestedWhileClosingIsTurnedAway) {
+    window->show();
+    duringClose = [&] { window->close(); };
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(closeRuns, 1);
+}
+
+TEST_F(MainWindowTest, EndingSignalsRunTheClosePathOnce) {
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        closeRuns = 0;
+        window = newWindow();
+        window->show();
+        {
+            host::SessionEnd sessionEnd(*window);
+            std::raise(signal);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return closeRuns > 0; }));
+            std::raise(signal);
+            QTest::qWait(50);
+            EXPECT_EQ(closeRuns, 1);
+            EXPECT_FALSE(window->isVisible());
+        }
+        struct sigaction restored {};
+        ::sigaction(signal, nullptr, &restored);
+        EXPECT_EQ(restored.sa_handler, SIG_DFL) << "handler given back";
+    }
+}
+
+} // namespace

@@ -1,0 +1,126 @@
+// The menu bar built from a menu tree: structure, access keys, the blank item,
+// a command on the bar itself, and failures reported like any handler's.
+
+#include "host/menu_bar.h"
+#include "recording_services.h"
+#include "toolkit/error.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using toolkit::MenuItem;
+
+QStringList textsOf(const QList<QAction*>& actions) {
+    QStringList texts;
+    for (const QAction* action : actions)
+        texts << action->text();
+    return texts;
+}
+
+// A tree of the program's shape, with commands that count their clicks.
+class MenuBarTest : public ::testing::Test {
+protected:
+    MenuBarTest() {
+        root = MenuItem::submenu(
+            "MainMenu1", "",
+            {MenuItem::submenu(
+                 "File1", "File",
+                 {MenuItem::command("ClearBitmap1", "&Clear Current Painting",
+                                    [this] { ++clears; }),
+                  MenuItem::submenu("LoadImage1", "&Load Image",
+                                    {MenuItem::command("MenuBMP1", "Bitmap &1", [] {}),
+                                     MenuItem::command("MenuBMP2", "Bitmap &2", [] {})}),
+                  MenuItem::blank(),
+                  MenuItem::command(
+                      "Exit", "&Exit",
+                      [] { throw toolkit::Error("Cannot create file /x/LastBMP.bmp"); })}),
+             MenuItem::command("About1", "About", [this] { ++abouts; })});
+        bar.reset(host::buildMenuBar(root, app, nullptr));
+    }
+
+    QMenu* fileMenu() { return bar->actions().at(0)->menu(); }
+    QAction* fileItem(int index) { return fileMenu()->actions().at(index); }
+
+    MenuItem root;
+    hosttest::RecordingServices services;
+    toolkit::Application app{services};
+    std::unique_ptr<QMenuBar> bar;
+    int clears = 0;
+    int abouts = 0;
+};
+
+TEST_F(MenuBarTest, MirrorsTheTreeWithItsAccessKeys) {
+    EXPECT_EQ(textsOf(bar->actions()), (QStringList{"File", "About"}));
+    ASSERT_NE(fileMenu(), nullptr);
+    EXPECT_EQ(bar->actions().at(1)->menu(), nullptr) << "About is a command on the bar";
+    EXPECT_EQ(textsOf(fileMenu()->actions()),
+              (QStringList{"&Clear Current Painting", "&Load Image", "", "&Exit"}));
+    QMenu* loadImage = fileItem(1)->menu();
+    ASSERT_NE(loadImage, nullptr);
+    EXPECT_EQ(textsOf(loadImage->actions()), (QStringList{"Bitmap &1", "Bitmap &2"}));
+}
+
+TEST_F(MenuBarTest, BlankItemIsADisabledEmptyItemNotASeparator) {
+    QAction* blank = fileItem(2);
+    EXPECT_TRUE(blank->text().isEmpty());
+    EXPECT_FALSE(blank->isEnabled());
+    EXPECT_FALSE(blank->isSeparator());
+    for (int other : {0, 1, 3})
+        EXPECT_TRUE(fileItem(other)->isEnabled()) << other;
+}
+
+TEST_F(MenuBarTest, NoItemHasAShortcutKey) {
+    QList<QAction*> pending = bar->actions();
+    while (!pending.empty()) {
+        QAction* action = pending.back();
+        pending.pop_back();
+        EXPECT_TRUE(action->shortcut().isEmpty()) << action->text().toStdString();
+        if (action->menu())
+            for (QAction* child : action->menu()->actions())
+                pending.push_back(child);
+    }
+}
+
+TEST_F(MenuBarTest, ChoosingAnItemRunsItsHandler) {
+    fileItem(0)->trigger();
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(abouts, 0);
+    EXPECT_TRUE(services.errors.empty());
+}
+
+TEST_F(MenuBarTest, FailureOfAHandlerIsReported) {
+    fileItem(3)->trigger();
+    EXPECT_EQ(services.errors, (std::vector<std::string>{"Cannot create file /x/LastBMP.bmp."}));
+}
+
+TEST_F(MenuBarTest, ClickingACommandOnTheBarActsAtOnce) {
+    bar->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(bar.get()));
+    QAction* about = bar->actions().at(1);
+    QTest::mouseClick(bar.get(), Qt::LeftButton, {}, bar->actionGeometry(about).center());
+    EXPECT_EQ(abouts, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "no menu was opened";
+}
+
+TEST(MenuBar, DisabledItemsStayDisabled) {
+    MenuItem root =
+        MenuItem::submenu("Root", "",
+                          {MenuItem::submenu("Sub", "&Sub", {MenuItem::command("A", "&A", [] {})}),
+                           MenuItem::command("B", "&B", [] {})});
+    root.items[0].enabled = false;
+    root.items[1].enabled = false;
+    hosttest::RecordingServices services;
+    toolkit::Application app{services};
+    std::unique_ptr<QMenuBar> bar(host::buildMenuBar(root, app, nullptr));
+    EXPECT_FALSE(bar->actions().at(0)->isEnabled());
+    EXPECT_FALSE(bar->actions().at(1)->isEnabled());
+}
+
+} // namespace

@@ -1,0 +1,140 @@
+// Drawing on pictures: round lines, rectangles, clipping, changed rectangles.
+#include "toolkit/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using toolkit::Bitmap;
+using toolkit::Canvas;
+using toolkit::Point;
+using toolkit::Rect;
+using toolkit::Rgb;
+
+constexpr Rgb white{255, 255, 255};
+constexpr Rgb black{0, 0, 0};
+
+int count(const Bitmap& b, Rgb c) {
+    int n = 0;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            n += b.pixel(x, y) == c;
+    return n;
+}
+
+Rect boundsOf(const Bitmap& b, Rgb c) {
+    Rect r;
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            if (b.pixel(x, y) == c)
+                r = r.united({x, y, x + 1, y + 1});
+    return r;
+}
+
+TEST(CanvasTest, AHorizontalLineCoversItsEndsAndIsAsThickAsThePen) {
+    for (int width : {1, 2, 3, 4, 8, 16}) {
+        SCOPED_TRACE(width);
+        Bitmap b = Bitmap::filled(100, 100, white);
+        Canvas c(b);
+        c.pen.width = width;
+        c.moveTo({20, 50});
+        const Rect changed = c.lineTo({70, 50});
+        const Rect drawn = boundsOf(b, black);
+        EXPECT_EQ(changed, drawn);
+        EXPECT_EQ(drawn.height(), width);
+        // Round ends reach width / 2 beyond the end points.
+        EXPECT_EQ(drawn.left, 20 - width / 2);
+        EXPECT_EQ(drawn.right, 71 + (width - 1) / 2);
+        EXPECT_EQ(c.penPos(), (Point{70, 50}));
+    }
+}
+
+TEST(CanvasTest, EdgesAndFarAwayPointsAreClipped) {
+    struct Case {
+        const char* name;
+        Point from;
+        Point to;
+        Rect expected; // what is drawn, inside a 50 by 40 picture, width 1
+    };
+    const Case cases[] = {
+        {"leaves to the left", {10, 20}, {-100, 20}, {0, 20, 11, 21}},
+        {"leaves to the right", {10, 20}, {100, 20}, {10, 20, 50, 21}},
+        {"leaves at the top", {10, 20}, {10, -100}, {10, 0, 11, 21}},
+        {"leaves at the bottom", {10, 20}, {10, 100}, {10, 20, 11, 40}},
+        {"crosses from far away", {INT_MIN, 5}, {INT_MAX, 5}, {0, 5, 50, 6}},
+        {"diagonal from the corners of the plane", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
+         {0, 0, 40, 40}},
+        {"wholly outside", {-10, -10}, {-10, 500}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bitmap b = Bitmap::filled(50, 40, white);
+        Canvas canvas(b);
+        canvas.moveTo(c.from);
+        const Rect changed = canvas.lineTo(c.to);
+        EXPECT_EQ(boundsOf(b, black), c.expected);
+        EXPECT_EQ(changed, c.expected);
+    }
+}
+
+TEST(CanvasTest, ARectangleFillsWithTheBrushAndFramesWithThePen) {
+    Bitmap b = Bitmap::filled(64, 64, white);
+    Canvas c(b);
+    c.pen.colour = toolkit::clRed;
+    c.pen.width = 4;
+    c.brush.colour = toolkit::clBlue;
+    c.moveTo({7, 9});
+    EXPECT_EQ(c.rectangle(0, 0, 64, 64), (Rect{0, 0, 64, 64}));
+    // A 4-pixel pen centred on the border: two pixels of it fall inside.
+    for (int i : {0, 1}) {
+        EXPECT_EQ(b.pixel(i, 30), (Rgb{255, 0, 0}));
+        EXPECT_EQ(b.pixel(63 - i, 30), (Rgb{255, 0, 0}));
+        EXPECT_EQ(b.pixel(30, i), (Rgb{255, 0, 0}));
+        EXPECT_EQ(b.pixel(30, 63 - i), (Rgb{255, 0, 0}));
+    }
+    EXPECT_EQ(b.pixel(2, 30), (Rgb{0, 0, 255}));
+    EXPECT_EQ(c.penPos(), (Point{7, 9}));
+}
+
+TEST(CanvasTest, AClearBrushLeavesTheInsideAndAOnePixelPenLiesInside) {
+    Bitmap b = Bitmap::filled(20, 20, white);
+    Canvas c(b);
+    c.brush.style = toolkit::BrushStyle::Clear;
+    c.rectangle(5, 5, 15, 15);
+    EXPECT_EQ(boundsOf(b, black), (Rect{5, 5, 15, 15}));
+    EXPECT_EQ(count(b, black), 36);
+}
+
+TEST(CanvasTest, IndexedPicturesTakeTheNearestColourOfTheirTable) {
+    Bitmap b(16, 4, 4);
+    b.setPalette({{0, 0, 0}, {255, 255, 255}, {250, 10, 10}, {0, 0, 200}});
+    Canvas c(b);
+    c.pen.colour = toolkit::clRed;
+    c.moveTo({0, 1});
+    c.lineTo({15, 1});
+    EXPECT_EQ(b.rawPixel(7, 1), 2u);
+    EXPECT_EQ(b.bitsPerPixel(), 4);
+    c.pen.colour = toolkit::clNavy;
+    c.moveTo({3, 3});
+    c.lineTo({3, 3});
+    EXPECT_EQ(b.rawPixel(3, 3), 3u);
+    EXPECT_EQ(b.rawPixel(4, 3), 0u);
+}
+
+TEST(CanvasTest, ChangesAreReportedToTheListener) {
+    Bitmap b = Bitmap::filled(30, 30, white);
+    Canvas c(b);
+    std::vector<Rect> reported;
+    c.setChangeListener([&](const Rect& r) { reported.push_back(r); });
+    c.pen.width = 4;
+    c.moveTo({10, 10});
+    c.lineTo({10, 10});
+    c.moveTo({-50, -50});
+    c.lineTo({-40, -50});
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], (Rect{8, 8, 12, 12}));
+}
+
+} // namespace

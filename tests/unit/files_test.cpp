@@ -1,0 +1,492 @@
+// The low-level file operations of toolkit::files.
+
+#include "toolkit/files.h"
+
+#include "toolkit/error.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include <dirent.h>
+#include <grp.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace files = toolkit::files;
+using Bytes = std::vector<std::uint8_t>;
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string t = ::testing::TempDir() + "quarvel-files-XXXXXX";
+        if (::mkdtemp(t.data()) == nullptr)
+            throw std::runtime_error("mkdtemp failed");
+        ::chmod(t.c_str(), 0755); // children that drop root privileges must see into it
+        path_ = t + "/";
+    }
+    ~TempFolder() {
+        ::chmod(path_.c_str(), 0755);
+        std::system(("rm -rf '" + path_ + "'").c_str());
+    }
+    const std::string& path() const { return path_; }
+    std::string operator/(const std::string& name) const { return path_ + name; }
+
+    // The names in the folder.
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        DIR* dir = ::opendir(path_.c_str());
+        if (!dir)
+            return out;
+        while (const dirent* e = ::readdir(dir)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..")
+                out.insert(n);
+        }
+        ::closedir(dir);
+        return out;
+    }
+
+private:
+    std::string path_;
+};
+
+void writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+
+Bytes pattern(std::size_t n) {
+    Bytes b(n);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<std::uint8_t>(i * 31 + (i >> 8));
+    return b;
+}
+
+std::string messageOf(const std::function<void()>& f) {
+    try {
+        f();
+        return "";
+    } catch (const toolkit::Error& e) {
+        return e.what();
+    }
+}
+
+// Runs f in a forked child; returns the child's exit code (f's return value), or -1 when
+// the child did not exit normally.
+int inChild(const std::function<int()>& f) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 99;
+        try {
+            code = f();
+        } catch (...) {
+            code = 98;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Drops root privileges in a forked child (to the "nobody" ids); true when that worked.
+bool becomeNobody() {
+    return ::setgroups(0, nullptr) == 0 && ::setgid(65534) == 0 && ::setuid(65534) == 0 &&
+           ::geteuid() == 65534;
+}
+
+constexpr int childSkipped = 77;
+
+// Restores ::write as the low-level writer at the end of a test.
+struct WriteSeam {
+    explicit WriteSeam(files::WriteFunction f) { files::setWriteFunctionForTesting(std::move(f)); }
+    ~WriteSeam() { files::setWriteFunctionForTesting(nullptr); }
+};
+
+// ---------------------------------------------------------------------------
+
+TEST(Files, ProgramFolderIsTheExecutablesFolder) {
+    const std::string folder = files::programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    char exe[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    const std::string exePath = exe;
+    EXPECT_EQ(folder, exePath.substr(0, exePath.rfind('/') + 1));
+    EXPECT_TRUE(files::exists(folder + exePath.substr(exePath.rfind('/') + 1)));
+}
+
+TEST(Files, ProgramFolderIgnoresTheCurrentFolder) {
+    const std::string expected = files::programFolder();
+    TempFolder t;
+    EXPECT_EQ(inChild([&] {
+                  if (::chdir(t.path().c_str()) != 0)
+                      return 2;
+                  return files::programFolder() == expected ? 0 : 1;
+              }),
+              0);
+}
+
+TEST(Files, ExistsOnlyForRegularFiles) {
+    TempFolder t;
+    EXPECT_FALSE(files::exists(t / "missing.bmp"));
+    writeFile(t / "file.bmp", "x");
+    EXPECT_TRUE(files::exists(t / "file.bmp"));
+    writeFile(t / "empty.bmp", "");
+    EXPECT_TRUE(files::exists(t / "empty.bmp"));
+    ASSERT_EQ(::mkdir((t / "LastBMP.bmp").c_str(), 0755), 0);
+    EXPECT_FALSE(files::exists(t / "LastBMP.bmp")) << "a folder of that name counts as absent";
+    ASSERT_EQ(::symlink((t / "file.bmp").c_str(), (t / "link.bmp").c_str()), 0);
+    EXPECT_TRUE(files::exists(t / "link.bmp"));
+    ASSERT_EQ(::symlink((t / "gone.bmp").c_str(), (t / "dangling.bmp").c_str()), 0);
+    EXPECT_FALSE(files::exists(t / "dangling.bmp"));
+    EXPECT_FALSE(files::exists(""));
+}
+
+TEST(Files, NamesAreCaseSensitive) {
+    TempFolder t;
+    writeFile(t / "BMP1.bmp", "x");
+    EXPECT_TRUE(files::exists(t / "BMP1.bmp"));
+    EXPECT_FALSE(files::exists(t / "bmp1.bmp"));
+}
+
+TEST(Files, RemoveDeletesFilesOnly) {
+    TempFolder t;
+    writeFile(t / "a.bmp", "x");
+    EXPECT_TRUE(files::remove(t / "a.bmp"));
+    EXPECT_FALSE(files::exists(t / "a.bmp"));
+    EXPECT_FALSE(files::remove(t / "a.bmp"));
+    ASSERT_EQ(::mkdir((t / "dir.bmp").c_str(), 0755), 0);
+    EXPECT_FALSE(files::remove(t / "dir.bmp"));
+    struct stat st {};
+    EXPECT_EQ(::stat((t / "dir.bmp").c_str(), &st), 0);
+}
+
+TEST(Files, RenameNoReplaceMoves) {
+    TempFolder t;
+    writeFile(t / "TempBMP.bmp", "painting");
+    EXPECT_TRUE(files::renameNoReplace(t / "TempBMP.bmp", t / "BMP2.bmp"));
+    EXPECT_FALSE(files::exists(t / "TempBMP.bmp"));
+    EXPECT_EQ(readFile(t / "BMP2.bmp"), "painting");
+}
+
+TEST(Files, RenameNoReplaceRefusesToReplace) {
+    TempFolder t;
+    writeFile(t / "a.bmp", "new");
+    writeFile(t / "b.bmp", "old");
+    EXPECT_FALSE(files::renameNoReplace(t / "a.bmp", t / "b.bmp"));
+    EXPECT_EQ(readFile(t / "a.bmp"), "new");
+    EXPECT_EQ(readFile(t / "b.bmp"), "old");
+    // Nor over a folder.
+    ASSERT_EQ(::mkdir((t / "d.bmp").c_str(), 0755), 0);
+    EXPECT_FALSE(files::renameNoReplace(t / "a.bmp", t / "d.bmp"));
+    EXPECT_EQ(readFile(t / "a.bmp"), "new");
+}
+
+TEST(Files, RenameNoReplaceFailures) {
+    TempFolder t;
+    EXPECT_FALSE(files::renameNoReplace(t / "missing.bmp", t / "b.bmp"));
+    EXPECT_FALSE(files::exists(t / "b.bmp"));
+    writeFile(t / "a.bmp", "x");
+    EXPECT_FALSE(files::renameNoReplace(t / "a.bmp", t / "no/such/folder.bmp"));
+    EXPECT_TRUE(files::exists(t / "a.bmp"));
+    EXPECT_FALSE(files::renameNoReplace(t / "a.bmp", t / "a.bmp"));
+    EXPECT_TRUE(files::exists(t / "a.bmp"));
+}
+
+TEST(Files, ReplaceRenamesOverTheTarget) {
+    TempFolder t;
+    writeFile(t / "a.bmp", "new");
+    writeFile(t / "b.bmp", "old");
+    EXPECT_TRUE(files::replace(t / "a.bmp", t / "b.bmp"));
+    EXPECT_EQ(readFile(t / "b.bmp"), "new");
+    EXPECT_FALSE(files::exists(t / "a.bmp"));
+    EXPECT_FALSE(files::replace(t / "a.bmp", t / "b.bmp"));
+    EXPECT_EQ(readFile(t / "b.bmp"), "new");
+}
+
+// ---------------------------------------------------------------------------
+
+TEST(FilesReadAll, ReadsTheWholeFile) {
+    TempFolder t;
+    const Bytes content = pattern(1228854);
+    std::ofstream(t / "big.bmp", std::ios::binary)
+        .write(reinterpret_cast<const char*>(content.data()),
+               static_cast<std::streamsize>(content.size()));
+    EXPECT_EQ(files::readAll(t / "big.bmp"), content);
+    writeFile(t / "small.bmp", "BM");
+    EXPECT_EQ(files::readAll(t / "small.bmp"), bytesOf("BM"));
+}
+
+TEST(FilesReadAll, EmptyFileGivesNoBytes) {
+    TempFolder t;
+    writeFile(t / "empty.bmp", "");
+    EXPECT_TRUE(files::readAll(t / "empty.bmp").empty());
+}
+
+TEST(FilesReadAll, MissingFileOrFolderCannotBeOpened) {
+    TempFolder t;
+    const std::string missing = t / "missing.bmp";
+    EXPECT_EQ(messageOf([&] { files::readAll(missing); }), "Cannot open file " + missing);
+    const std::string folder = t / "LastBMP.bmp";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    EXPECT_EQ(messageOf([&] { files::readAll(folder); }), "Cannot open file " + folder);
+}
+
+TEST(FilesReadAll, PipeIsRefusedWithoutWaiting) {
+    TempFolder t;
+    const std::string fifo = t / "fifo.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    EXPECT_EQ(messageOf([&] { files::readAll(fifo); }), "Cannot open file " + fifo);
+}
+
+TEST(FilesReadAll, FileLargerThanTheCapIsRefused) {
+    TempFolder t;
+    const std::string path = t / "huge.bmp";
+    const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    // Sparse: takes no disk space.
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(files::maxFileSize + 1)), 0);
+    ::close(fd);
+    EXPECT_EQ(messageOf([&] { files::readAll(path); }), "Out of system resources");
+}
+
+TEST(FilesReadAll, ReadErrorIsAStreamReadError) {
+    // /proc/self/mem opens as a regular file, but reading at offset 0 (nothing is
+    // mapped there) fails with EIO.
+    struct stat st {};
+    if (::stat("/proc/self/mem", &st) != 0 || !S_ISREG(st.st_mode))
+        GTEST_SKIP() << "no regular file whose read fails on this system";
+    const std::string message = messageOf([] { files::readAll("/proc/self/mem"); });
+    EXPECT_EQ(message, "Stream read error");
+}
+
+// ---------------------------------------------------------------------------
+
+mode_t currentUmask() {
+    const mode_t m = ::umask(022);
+    ::umask(m);
+    return m;
+}
+
+TEST(FilesWrite, CreatesTheFile) {
+    TempFolder t;
+    const Bytes content = pattern(1228854);
+    files::writeAtomically(t / "LastBMP.bmp", content);
+    EXPECT_EQ(files::readAll(t / "LastBMP.bmp"), content);
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "LastBMP.bmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0666 & ~currentUmask());
+    EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"}) << "no temporary file is left";
+}
+
+TEST(FilesWrite, ReplacesTheFileAndKeepsItsMode) {
+    TempFolder t;
+    writeFile(t / "LastBMP.bmp", "the old content, longer than the new one");
+    ASSERT_EQ(::chmod((t / "LastBMP.bmp").c_str(), 0640), 0);
+    files::writeAtomically(t / "LastBMP.bmp", bytesOf("new"));
+    EXPECT_EQ(readFile(t / "LastBMP.bmp"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "LastBMP.bmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+}
+
+TEST(FilesWrite, EmptyContent) {
+    TempFolder t;
+    files::writeAtomically(t / "e.bmp", {});
+    EXPECT_TRUE(files::exists(t / "e.bmp"));
+    EXPECT_EQ(readFile(t / "e.bmp"), "");
+}
+
+TEST(FilesWrite, RelativePathUsesTheCurrentFolder) {
+    TempFolder t;
+    EXPECT_EQ(inChild([&] {
+                  if (::chdir(t.path().c_str()) != 0)
+                      return 2;
+                  files::writeAtomically("rel.bmp", bytesOf("r"));
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(readFile(t / "rel.bmp"), "r");
+    EXPECT_EQ(t.names(), std::set<std::string>{"rel.bmp"});
+}
+
+TEST(FilesWrite, TargetIsAFolder) {
+    TempFolder t;
+    const std::string path = t / "LastBMP.bmp";
+    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    writeFile(path + "/inside", "kept");
+    EXPECT_EQ(messageOf([&] { files::writeAtomically(path, bytesOf("x")); }),
+              "Cannot create file " + path);
+    EXPECT_EQ(readFile(path + "/inside"), "kept");
+    EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+}
+
+TEST(FilesWrite, FolderMissing) {
+    TempFolder t;
+    const std::string path = t / "no-such-folder/LastBMP.bmp";
+    EXPECT_EQ(messageOf([&] { files::writeAtomically(path, bytesOf("x")); }),
+              "Cannot create file " + path);
+    EXPECT_TRUE(t.names().empty());
+}
+
+TEST(FilesWrite, UnwritableSystemFolderAlsoForRoot) {
+    // /proc refuses new files even to root.
+    const std::string path = "/proc/LastBMP.bmp";
+    EXPECT_EQ(messageOf([&] { files::writeAtomically(path, bytesOf("x")); }),
+              "Cannot create file " + path);
+}
+
+// A read-only folder. Root ignores permission bits, so as root the check runs in a child
+// that has given up root ("nobody"); where that is not possible the test is skipped.
+TEST(FilesWrite, ReadOnlyFolderLeavesTheOldFileWhole) {
+    TempFolder t;
+    const std::string path = t / "LastBMP.bmp";
+    writeFile(path, "old picture");
+    ASSERT_EQ(::chmod(t.path().c_str(), 0555), 0);
+    const int code = inChild([&] {
+        if (::geteuid() == 0 && !becomeNobody())
+            return childSkipped;
+        const std::string m = messageOf([&] { files::writeAtomically(path, bytesOf("new")); });
+        return m == "Cannot create file " + path ? 0 : 1;
+    });
+    ::chmod(t.path().c_str(), 0755);
+    if (code == childSkipped)
+        GTEST_SKIP() << "running as root and cannot drop privileges: root ignores a folder's "
+                        "read-only bits (the failure seam tests cover a failing save)";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(path), "old picture");
+    EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+}
+
+TEST(FilesWrite, ReadOnlyFileIsNotReplaced) {
+    TempFolder t;
+    ASSERT_EQ(::chmod(t.path().c_str(), 0777), 0);
+    const std::string path = t / "LastBMP.bmp";
+    writeFile(path, "old picture");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const int code = inChild([&] {
+        if (::geteuid() == 0 && !becomeNobody())
+            return childSkipped;
+        const std::string m = messageOf([&] { files::writeAtomically(path, bytesOf("new")); });
+        return m == "Cannot create file " + path ? 0 : 1;
+    });
+    if (code == childSkipped)
+        GTEST_SKIP() << "running as root and cannot drop privileges";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(path), "old picture");
+    EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+}
+
+TEST(FilesWrite, WriteFailingMidwayLeavesTheOldFileWhole) {
+    TempFolder t;
+    const std::string path = t / "LastBMP.bmp";
+    writeFile(path, "old picture");
+    std::size_t written = 0;
+    WriteSeam seam([&](int fd, const void* data, std::size_t size) -> long {
+        if (written >= 5000) {
+            errno = ENOSPC;
+            return -1;
+        }
+        const std::size_t n = std::min<std::size_t>(size, 5000 - written);
+        const long r = static_cast<long>(::write(fd, data, n));
+        written += n;
+        return r;
+    });
+    EXPECT_EQ(messageOf([&] { files::writeAtomically(path, pattern(100000)); }),
+              "Stream write error");
+    EXPECT_EQ(written, 5000u);
+    EXPECT_EQ(readFile(path), "old picture");
+    EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+}
+
+TEST(FilesWrite, WriteReturningZeroIsAStreamWriteError) {
+    TempFolder t;
+    const std::string path = t / "new.bmp";
+    WriteSeam seam([](int, const void*, std::size_t) -> long { return 0; });
+    EXPECT_EQ(messageOf([&] { files::writeAtomically(path, pattern(10)); }),
+              "Stream write error");
+    EXPECT_TRUE(t.names().empty());
+}
+
+TEST(FilesWrite, ShortWritesAndInterruptionsAreContinued) {
+    TempFolder t;
+    const std::string path = t / "LastBMP.bmp";
+    int calls = 0;
+    WriteSeam seam([&](int fd, const void* data, std::size_t size) -> long {
+        if (++calls % 3 == 0) {
+            errno = EINTR;
+            return -1;
+        }
+        return static_cast<long>(::write(fd, data, std::min<std::size_t>(size, 777)));
+    });
+    const Bytes content = pattern(20000);
+    files::writeAtomically(path, content);
+    EXPECT_EQ(files::readAll(path), content);
+    EXPECT_GT(calls, 20000 / 777);
+}
+
+TEST(FilesWrite, RealFileSizeLimitLeavesTheOldFileWhole) {
+    // A real "disk full": the file-size limit makes write() fail with EFBIG partway.
+    TempFolder t;
+    const std::string path = t / "LastBMP.bmp";
+    writeFile(path, "old picture");
+    const int code = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8192, 8192};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 3;
+        const std::string m = messageOf([&] { files::writeAtomically(path, pattern(100000)); });
+        return m == "Stream write error" ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(path), "old picture");
+    EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+}
+
+TEST(FilesWrite, TemporaryNameIsHiddenAndNamedAfterTheTarget) {
+    TempFolder t;
+    const std::string path = t / "BMP3.bmp";
+    std::string seen;
+    WriteSeam seam([&](int fd, const void* data, std::size_t size) -> long {
+        for (const std::string& n : t.names())
+            seen += n + ";";
+        return static_cast<long>(::write(fd, data, size));
+    });
+    files::writeAtomically(path, bytesOf("x"));
+    EXPECT_EQ(seen.rfind(".BMP3.bmp.", 0), 0u) << seen;
+    EXPECT_EQ(t.names(), std::set<std::string>{"BMP3.bmp"});
+}
+
+TEST(FilesWrite, LongFileName) {
+    TempFolder t;
+    const std::string path = t / (std::string(250, 'n') + ".bmp");
+    files::writeAtomically(path, bytesOf("long"));
+    EXPECT_EQ(readFile(path), "long");
+    EXPECT_EQ(t.names().size(), 1u);
+}
+
+} // namespace

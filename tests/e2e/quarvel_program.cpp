@@ -107,6 +107,16 @@ void Quarvel::drag(int button, const std::vector<Point>& path) const {
     runXdotool(steps);
 }
 
+void Quarvel::hover(const std::vector<Point>& path) const {
+    std::vector<std::string> steps;
+    for (const Point& p : path) {
+        const Point at = clientOrigin() + p;
+        steps.insert(steps.end(),
+                     {"mousemove", coordinate(at.x), coordinate(at.y), "sleep", stepPause});
+    }
+    runXdotool(steps);
+}
+
 int Quarvel::visibleWindowCount() const {
     const RunResult result =
         run({xdotool(), "search", "--onlyvisible", "--pid", std::to_string(process_->pid())},

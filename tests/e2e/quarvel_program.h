@@ -62,6 +62,10 @@ public:
     // through the others and releases it at the last; each move arrives on
     // its own rather than merged with the next.
     void drag(int button, const std::vector<Point>& path) const;
+    // Moves the pointer through client-area positions with no button held.
+    void hover(const std::vector<Point>& path) const;
+    // Presses and releases a button at a client-area position.
+    void click(int button, Point at) const { drag(button, {at}); }
     // Opens the File menu with the pointer and chooses Exit by its access key.
     void chooseExitFromFileMenu() const;
 

@@ -1,87 +1,13 @@
 // The built program in a real X server: its window and layout on the screen,
 // strokes made with the real pointer, and the painting kept on every way out.
 
-#include "quarvel_program.h"
-#include "x_server.h"
-
-#include <gtest/gtest.h>
+#include "quarvel_window.h"
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <sys/wait.h>
 
+namespace e2e {
 namespace {
-
-using e2e::Point;
-using e2e::Quarvel;
-using e2e::Rgb;
-using e2e::Screenshot;
-
-constexpr Rgb white{255, 255, 255};
-constexpr Rgb black{0, 0, 0};
-constexpr Rgb magenta{255, 0, 255};
-// A fresh 600 x 512 painting at 32 bits per pixel, as the program saves it.
-constexpr std::uintmax_t freshPaintingFileSize = 1'228'854;
-
-// A client-area position of a painting pixel.
-Point onPainting(Point painting) {
-    return Quarvel::paintingOrigin + painting;
-}
-
-Rgb paintingPixel(const Quarvel& program, const Screenshot& shot, Point painting) {
-    return shot.at(program.clientOrigin() + onPainting(painting));
-}
-
-// One X server for the whole suite; every test starts its own program.
-class QuarvelWindow : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { x = new e2e::XServer; }
-    void SetUp() override { ASSERT_NE(x, nullptr) << "the X server did not start"; }
-    static void TearDownTestSuite() {
-        delete x;
-        x = nullptr;
-    }
-
-    static inline e2e::XServer* x = nullptr;
-};
-
-// The pixel of a 32-bit BMP file at (x, y), counted from the top.
-Rgb bmpPixel(const std::filesystem::path& file, Point p) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
-    const auto u32 = [&](std::size_t at) {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i)
-            v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
-        return v;
-    };
-    const std::uint32_t dataOffset = u32(10);
-    const auto width = static_cast<std::int32_t>(u32(18));
-    const auto height = static_cast<std::int32_t>(u32(22)); // positive: rows bottom-up
-    if ((u32(28) & 0xffff) != 32)
-        throw std::runtime_error("not a 32-bit BMP");
-    const std::size_t at =
-        dataOffset + (static_cast<std::size_t>(height - 1 - p.y) * width + p.x) * 4;
-    return {static_cast<std::uint8_t>(bytes.at(at + 2)),
-            static_cast<std::uint8_t>(bytes.at(at + 1)), static_cast<std::uint8_t>(bytes.at(at))};
-}
-
-// Points on the straight line from a to b, ends included.
-std::vector<Point> along(Point a, Point b, int count) {
-    std::vector<Point> points;
-    for (int i = 0; i < count; ++i)
-        points.push_back(
-            {a.x + (b.x - a.x) * i / (count - 1), a.y + (b.y - a.y) * i / (count - 1)});
-    return points;
-}
-
-bool allBlack(const Quarvel& program, const Screenshot& shot, const std::vector<Point>& painting) {
-    for (const Point& p : painting)
-        if (paintingPixel(program, shot, p) != black)
-            return false;
-    return true;
-}
 
 TEST_F(QuarvelWindow, OpensWithTheLayoutInPlace) {
     e2e::ProgramFolder folder;
@@ -223,3 +149,4 @@ TEST_F(QuarvelWindow, EndingSignalsSaveThePaintingAndEndTheProgram) {
 }
 
 } // namespace
+} // namespace e2e

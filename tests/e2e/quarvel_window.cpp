@@ -1,0 +1,40 @@
+#include "quarvel_window.h"
+
+namespace e2e {
+
+Rgb bmpPixel(const std::filesystem::path& file, Point p) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i)
+            v = v << 8 | static_cast<std::uint8_t>(bytes.at(at + i));
+        return v;
+    };
+    const std::uint32_t dataOffset = u32(10);
+    const auto width = static_cast<std::int32_t>(u32(18));
+    const auto height = static_cast<std::int32_t>(u32(22)); // positive: rows bottom-up
+    if ((u32(28) & 0xffff) != 32)
+        throw std::runtime_error("not a 32-bit BMP");
+    const std::size_t at =
+        dataOffset + (static_cast<std::size_t>(height - 1 - p.y) * width + p.x) * 4;
+    return {static_cast<std::uint8_t>(bytes.at(at + 2)),
+            static_cast<std::uint8_t>(bytes.at(at + 1)), static_cast<std::uint8_t>(bytes.at(at))};
+}
+
+std::vector<Point> along(Point a, Point b, int count) {
+    std::vector<Point> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(
+            {a.x + (b.x - a.x) * i / (count - 1), a.y + (b.y - a.y) * i / (count - 1)});
+    return points;
+}
+
+bool allBlack(const Quarvel& program, const Screenshot& shot, const std::vector<Point>& painting) {
+    for (const Point& p : painting)
+        if (paintingPixel(program, shot, p) != black)
+            return false;
+    return true;
+}
+
+} // namespace e2e

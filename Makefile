@@ -6,7 +6,7 @@ ASAN_BUILD  ?= build-asan
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps run test test-release test-sanitized clean
+.PHONY: all build deps run test test-release test-sanitized test-fuzz fuzz soak install uninstall clean
 
 all: build
 
@@ -22,9 +22,10 @@ run: deps build
 
 # Every test: the whole suite on the release build (real-window tests included,
 # under an X server the tests start themselves), then the headless tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, then a minute of
+# fuzzing the BMP reader.
 test: deps
-	$(MAKE) test-release test-sanitized
+	$(MAKE) test-release test-sanitized test-fuzz
 
 test-release: build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -33,6 +34,26 @@ test-sanitized:
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
+
+# Fuzzing the BMP reader and writer with libFuzzer (clang, ASan, UBSan) in
+# build-fuzz/; fails on any finding and keeps the input in build-fuzz/artifacts/.
+test-fuzz:
+	FUZZ_SECONDS=60 JOBS=$(JOBS) scripts/run-fuzz
+
+# The same for longer: ten minutes, or FUZZ_SECONDS.
+fuzz:
+	FUZZ_SECONDS=$(or $(FUZZ_SECONDS),600) JOBS=$(JOBS) scripts/run-fuzz
+
+# The soak test through the pointer router with a million events, on the release build.
+soak: build
+	QUARVEL_SOAK_EVENTS=1000000 $(BUILD)/tests/app/app_tests --gtest_filter='SoakTest.*'
+
+# Installs for the current user (DATA_HOME=... to install elsewhere).
+install: build
+	packaging/install.sh "$(BUILD)/quarvel"
+
+uninstall:
+	packaging/uninstall.sh
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

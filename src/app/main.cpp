@@ -1,6 +1,8 @@
 // The program entry: the Qt application, the main window class and its host.
 
+#include "app/about/about_box.h"
 #include "app/main_form.h"
+#include "host/app_icon.h"
 #include "host/host_services.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
@@ -30,6 +32,7 @@ int main(int argc, char* argv[]) {
     // The task bar finds our name and icon through the desktop file. No display
     // name is set: Qt would append it to the title bar's "Quarvel 1.0".
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
+    QApplication::setWindowIcon(host::applicationIcon());
     takeButtonFaceFromDesktop();
 
     host::HostServices services;
@@ -42,6 +45,9 @@ int main(int argc, char* argv[]) {
     host::MainWindow window(mainForm.form(), application, router,
                             [&] { return mainForm.closeRequested(); });
     services.setMainWindow(window);
+    // Created hidden once the start-up sequence has run; one box for the run.
+    app::TAboutBox aboutBox(&window);
+    mainForm.showAboutBox = [&aboutBox] { aboutBox.showBox(); };
     host::SessionEnd sessionEnd(window);
 
     window.show();

@@ -21,7 +21,7 @@ TMainForm::TMainForm(toolkit::Application& app, storage::FolderSource programFol
       swatches(layout::createSwatches(ColorPanel1, ColorPanel2)),
       LinePanel(layout::createStrip(form_, "LinePanel", 578)),
       previews(layout::createPreviews(LinePanel)), board(Image), palette(swatches, board),
-      widthPicker(previews, board), slots(thumbnails, board, programFolder_, app.services()),
+      widthPicker(previews, board), pictureSlots(thumbnails, board, programFolder_, app.services()),
       pictureButtons_{&Clear,          thumbnails[0], thumbnails[1], thumbnails[2],
                       thumbnails[3], thumbnails[4], &Stop} {
     buildMenu();
@@ -91,7 +91,7 @@ void TMainForm::FormCreate() {
     palette.markBlack();
     UpdateLineStyles();
     for (std::size_t slot = 0; slot < storage::slotTable.size(); ++slot)
-        slots.loadThumbnail(slot);
+        pictureSlots.loadThumbnail(slot);
 }
 
 void TMainForm::FormClose() {
@@ -169,7 +169,7 @@ void TMainForm::About1Click() {
         showAboutBox();
 }
 
-void TMainForm::SlotSwap(std::size_t slot) { slots.swap(slot); }
+void TMainForm::SlotSwap(std::size_t slot) { pictureSlots.swap(slot); }
 
 void TMainForm::UpdateLineStyles() { widthPicker.update(); }
 

@@ -88,7 +88,7 @@ public:
     painting::DrawingBoard board;
     painting::ColourPalette palette;
     painting::LineWidthPicker widthPicker;
-    storage::PictureSlots slots;
+    storage::PictureSlots pictureSlots;
 
 private:
     std::array<toolkit::Image*, 7> pictureButtons_;

@@ -36,7 +36,9 @@ using toolkit::Bitmap;
 // Pictures up to this size are also compared colour by colour and drawn on.
 constexpr std::int64_t maxComparedPixels = 1 << 16;
 
-std::int64_t pixelsOf(const Bitmap& b) { return std::int64_t{b.width()} * b.height(); }
+std::int64_t pixelsOf(const Bitmap& b) {
+    return std::int64_t{b.width()} * b.height();
+}
 
 void expectSame(const Bitmap& a, const Bitmap& b, bool compareForm) {
     if (a.width() != b.width() || a.height() != b.height())

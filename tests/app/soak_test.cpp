@@ -369,8 +369,9 @@ std::string nameOf(toolkit::Colour c) {
         if (s.fill == c)
             return s.name;
     const toolkit::Rgb rgb = c.resolve();
-    return "(" + std::to_string(rgb.r) + ", " + std::to_string(rgb.g) + ", " +
-           std::to_string(rgb.b) + ")";
+    std::ostringstream text;
+    text << '(' << int{rgb.r} << ", " << int{rgb.g} << ", " << int{rgb.b} << ')';
+    return text.str();
 }
 
 Bitmap readBack(const std::string& path) {

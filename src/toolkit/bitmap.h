@@ -18,22 +18,18 @@ namespace detail {
 // written) and are not written a second time. Value-initialising construction is
 // therefore a no-op: Bitmap only ever grows its storage once, from empty, so every byte
 // it does not write stays calloc's zero. Copies construct normally.
-template <class T>
-struct ZeroedAllocator {
+template <class T> struct ZeroedAllocator {
     using value_type = T;
     ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
     T* allocate(std::size_t n) {
         if (void* p = std::calloc(n, sizeof(T)))
             return static_cast<T*>(p);
         throw std::bad_alloc();
     }
     void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
+    template <class U> void construct(U*) noexcept {}
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }

@@ -27,9 +27,13 @@ std::uint32_t u32(const std::uint8_t* p) {
            (std::uint32_t{p[3]} << 24);
 }
 
-std::int32_t i32(const std::uint8_t* p) { return static_cast<std::int32_t>(u32(p)); }
+std::int32_t i32(const std::uint8_t* p) {
+    return static_cast<std::int32_t>(u32(p));
+}
 
-[[noreturn]] void fail(const char* message) { throw Error(message); }
+[[noreturn]] void fail(const char* message) {
+    throw Error(message);
+}
 
 constexpr std::uint32_t biRgb = 0;
 constexpr std::uint32_t biRle8 = 1;

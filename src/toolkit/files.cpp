@@ -73,7 +73,9 @@ int renameNoReplaceSyscall(const char* from, const char* to) {
 
 } // namespace
 
-void setWriteFunctionForTesting(WriteFunction write) { writeFunction() = std::move(write); }
+void setWriteFunctionForTesting(WriteFunction write) {
+    writeFunction() = std::move(write);
+}
 
 std::string programFolder() {
     std::string buffer(256, '\0');
@@ -96,7 +98,9 @@ bool exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool remove(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+bool remove(const std::string& path) {
+    return ::unlink(path.c_str()) == 0;
+}
 
 bool renameNoReplace(const std::string& from, const std::string& to) {
     if (renameNoReplaceSyscall(from.c_str(), to.c_str()) == 0)

@@ -100,7 +100,8 @@ void writeSourcePpm(const std::string& path, int w, int h) {
         }
 }
 
-void expectSameChannelBits(const Bitmap& reference, const Bitmap& picture, const std::string& what) {
+void expectSameChannelBits(const Bitmap& reference, const Bitmap& picture,
+                           const std::string& what) {
     ASSERT_EQ(reference.width(), picture.width());
     ASSERT_EQ(reference.height(), picture.height());
     ASSERT_TRUE(picture.masks().has_value());
@@ -134,7 +135,9 @@ struct ImCase {
     std::uint32_t compression;
 };
 
-void PrintTo(const ImCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ImCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BmpFromImageMagick : public ::testing::TestWithParam<ImCase> {};
 
@@ -237,7 +240,9 @@ Bytes with16(Bytes b, std::size_t at, std::uint32_t v) {
     put16(b, at, v);
     return b;
 }
-Bytes fromText(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes fromText(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 std::vector<Malformed> malformed() {
     const Bytes good = buildFile(goodSpec());
@@ -277,8 +282,8 @@ std::vector<Malformed> malformed() {
     m.push_back({"widthNegative", with32(good, 18, static_cast<std::uint32_t>(-3)), invalid});
     m.push_back({"widthMin", with32(good, 18, 0x80000000u), invalid});
     m.push_back({"height0", with32(good, 22, 0), invalid});
-    m.push_back({"topDownRle8", with32(with32(good, 22, static_cast<std::uint32_t>(-2)), 30, 1),
-                 invalid});
+    m.push_back(
+        {"topDownRle8", with32(with32(good, 22, static_cast<std::uint32_t>(-2)), 30, 1), invalid});
     m.push_back({"coreWidth0", with16(goodCore, 18, 0), invalid});
     m.push_back({"coreHeight0", with16(goodCore, 20, 0), invalid});
     m.push_back({"corePlanes3", with16(goodCore, 22, 3), invalid});
@@ -297,7 +302,9 @@ std::vector<Malformed> malformed() {
     return m;
 }
 
-void PrintTo(const Malformed& m, std::ostream* os) { *os << m.name; }
+void PrintTo(const Malformed& m, std::ostream* os) {
+    *os << m.name;
+}
 
 class BmpMalformed : public ::testing::TestWithParam<Malformed> {};
 
@@ -344,14 +351,15 @@ std::vector<CutCase> cutCases() {
         {"core4", [] { return buildFile(specFor(makePattern(5, 3, 4, 16), 12)); }, 26 + 48},
         {"v5masks", [] { return buildFile(specFor(makePattern(5, 3, 32, 0, masksBgr), 124)); },
          138},
-        {"topDown8",
-         [] { return buildFile(specFor(makePattern(5, 3, 8, 6), 40, true)); }, 54 + 24},
+        {"topDown8", [] { return buildFile(specFor(makePattern(5, 3, 8, 6), 40, true)); }, 54 + 24},
         {"rle8", [] { return rleFile(makePattern(11, 4, 8, 20), false); }, 54 + 80},
         {"rle4", [] { return rleFile(makePattern(11, 4, 4, 16), true); }, 54 + 64},
     };
 }
 
-void PrintTo(const CutCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BmpCut : public ::testing::TestWithParam<CutCase> {};
 

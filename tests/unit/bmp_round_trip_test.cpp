@@ -66,7 +66,9 @@ struct HeaderCase {
     std::uint32_t offset, fileSize, compression, coloursUsed;
 };
 
-void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BmpWriterHeader : public ::testing::TestWithParam<HeaderCase> {};
 
@@ -126,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"b8p0", 13, 5, 8, 0, std::nullopt, 54 + 1024, 54 + 1024 + 16 * 5, 0, 256}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BmpWriter, NullPictureWritesNothing) { EXPECT_TRUE(bmp::write(Bitmap()).empty()); }
+TEST(BmpWriter, NullPictureWritesNothing) {
+    EXPECT_TRUE(bmp::write(Bitmap()).empty());
+}
 
 TEST(BmpWriter, UnsupportedDepthIsRefused) {
     const Bitmap twoBits(4, 4, 2);
@@ -143,127 +147,129 @@ TEST(BmpWriter, UnsupportedDepthIsRefused) {
 
 struct Form {
     std::string name;
-    std::function<Bitmap()> source;      // the picture the file holds
+    std::function<Bitmap(int width)> source;  // the picture the file holds
     std::function<Bytes(const Bitmap&)> file; // the file made from it
     int expectedBpp;
     bool rle = false;
+    std::vector<int> widths = {1, 2, 3, 7, 13, 32, 33};
 };
 
-Bytes viaWriter(const Bitmap& b) { return bmp::write(b); }
+Bytes viaWriter(const Bitmap& b) {
+    return bmp::write(b);
+}
 
 std::vector<Form> forms() {
     std::vector<Form> f;
-    for (int width : {1, 3, 13, 32, 33}) {
-        const std::string w = "w" + std::to_string(width);
-        f.push_back({"b1p2_" + w, [=] { return makePattern(width, 5, 1, 2); }, viaWriter, 1});
-        f.push_back({"b1p1_" + w, [=] { return makePattern(width, 5, 1, 1); }, viaWriter, 1});
-        f.push_back({"b4p16_" + w, [=] { return makePattern(width, 5, 4, 16); }, viaWriter, 4});
-        f.push_back({"b4p5_" + w, [=] { return makePattern(width, 5, 4, 5); }, viaWriter, 4});
-        f.push_back({"b8p256_" + w, [=] { return makePattern(width, 5, 8, 256); }, viaWriter, 8});
-        f.push_back({"b8p2_" + w, [=] { return makePattern(width, 5, 8, 2); }, viaWriter, 8});
-        f.push_back({"b8p17_" + w, [=] { return makePattern(width, 5, 8, 17); }, viaWriter, 8});
-        f.push_back({"b16_" + w, [=] { return makePattern(width, 5, 16); }, viaWriter, 16});
-        f.push_back(
-            {"b16m565_" + w, [=] { return makePattern(width, 5, 16, 0, masks565); }, viaWriter, 16});
-        f.push_back({"b24_" + w, [=] { return makePattern(width, 5, 24); }, viaWriter, 24});
-        f.push_back({"b32_" + w, [=] { return makePattern(width, 5, 32); }, viaWriter, 32});
-        f.push_back(
-            {"b32m888_" + w, [=] { return makePattern(width, 5, 32, 0, masks888); }, viaWriter, 32});
-        f.push_back(
-            {"b32mBgr_" + w, [=] { return makePattern(width, 5, 32, 0, masksBgr); }, viaWriter, 32});
-        // Core header (12 bytes, 3-byte colour entries).
-        for (int bpp : {1, 4, 8, 24}) {
-            const int entries = bpp <= 8 ? (1 << bpp) : 0;
-            f.push_back({"core" + std::to_string(bpp) + "_" + w,
-                         [=] { return makePattern(width, 5, bpp, entries); },
-                         [](const Bitmap& b) { return buildFile(specFor(b, 12)); }, bpp});
-        }
-        // Top-down rows.
-        for (int bpp : {1, 8, 24, 32})
-            f.push_back({"topdown" + std::to_string(bpp) + "_" + w,
-                         [=] { return makePattern(width, 5, bpp, bpp <= 8 ? 2 : 0); },
-                         [](const Bitmap& b) { return buildFile(specFor(b, 40, true)); }, bpp});
-        // V4 / V5 / 52 / 56-byte headers with masks inside.
-        for (std::uint32_t hs : {52u, 56u, 108u, 124u})
-            f.push_back({"h" + std::to_string(hs) + "m565_" + w,
-                         [=] { return makePattern(width, 5, 16, 0, masks565); },
-                         [=](const Bitmap& b) { return buildFile(specFor(b, hs)); }, 16});
-        f.push_back({"v5b32masks_" + w, [=] { return makePattern(width, 5, 32, 0, masksBgr); },
-                     [](const Bitmap& b) { return buildFile(specFor(b, 124)); }, 32});
-        f.push_back({"v5b24_" + w, [=] { return makePattern(width, 5, 24); },
-                     [](const Bitmap& b) { return buildFile(specFor(b, 124)); }, 24});
-        // RLE.
-        f.push_back({"rle8_" + w, [=] { return makePattern(width, 7, 8, 256); },
-                     [](const Bitmap& b) { return rleFile(b, false); }, 8, true});
-        f.push_back({"rle8p9_" + w, [=] { return makePattern(width, 7, 8, 9); },
-                     [](const Bitmap& b) { return rleFile(b, false); }, 8, true});
-        f.push_back({"rle4_" + w, [=] { return makePattern(width, 7, 4, 16); },
-                     [](const Bitmap& b) { return rleFile(b, true); }, 4, true});
-        f.push_back({"rle4p3_" + w, [=] { return makePattern(width, 7, 4, 3); },
-                     [](const Bitmap& b) { return rleFile(b, true); }, 4, true});
-    }
-    // Long rows for RLE runs of 255 and absolute runs of 255.
-    f.push_back({"rle8_wide", [] { return makePattern(600, 3, 8, 256); },
-                 [](const Bitmap& b) { return rleFile(b, false); }, 8, true});
-    f.push_back({"rle4_wide", [] { return makePattern(601, 3, 4, 16); },
-                 [](const Bitmap& b) { return rleFile(b, true); }, 4, true});
+    const auto pattern = [](int height, int bpp, int paletteSize = 0,
+                            std::optional<ChannelMasks> masks = std::nullopt) {
+        return [=](int width) { return makePattern(width, height, bpp, paletteSize, masks); };
+    };
+    f.push_back({"b1p2", pattern(5, 1, 2), viaWriter, 1});
+    f.push_back({"b1p1", pattern(5, 1, 1), viaWriter, 1});
+    f.push_back({"b4p16", pattern(5, 4, 16), viaWriter, 4});
+    f.push_back({"b4p5", pattern(5, 4, 5), viaWriter, 4});
+    f.push_back({"b8p256", pattern(5, 8, 256), viaWriter, 8});
+    f.push_back({"b8p2", pattern(5, 8, 2), viaWriter, 8});
+    f.push_back({"b8p17", pattern(5, 8, 17), viaWriter, 8});
+    f.push_back({"b16", pattern(5, 16), viaWriter, 16});
+    f.push_back({"b16m565", pattern(5, 16, 0, masks565), viaWriter, 16});
+    f.push_back({"b24", pattern(5, 24), viaWriter, 24});
+    f.push_back({"b32", pattern(5, 32), viaWriter, 32});
+    f.push_back({"b32m888", pattern(5, 32, 0, masks888), viaWriter, 32});
+    f.push_back({"b32mBgr", pattern(5, 32, 0, masksBgr), viaWriter, 32});
+    // Core header (12 bytes, 3-byte colour entries).
+    for (int bpp : {1, 4, 8, 24})
+        f.push_back({"core" + std::to_string(bpp), pattern(5, bpp, bpp <= 8 ? (1 << bpp) : 0),
+                     [](const Bitmap& b) { return buildFile(specFor(b, 12)); }, bpp});
+    // Top-down rows.
+    for (int bpp : {1, 4, 8, 16, 24, 32})
+        f.push_back({"topdown" + std::to_string(bpp), pattern(5, bpp, bpp <= 8 ? 2 : 0),
+                     [](const Bitmap& b) { return buildFile(specFor(b, 40, true)); }, bpp});
+    // 52, 56, V4 (108) and V5 (124) headers, masks inside the header.
+    for (std::uint32_t hs : {52u, 56u, 108u, 124u})
+        f.push_back({"h" + std::to_string(hs) + "m565", pattern(5, 16, 0, masks565),
+                     [=](const Bitmap& b) { return buildFile(specFor(b, hs)); }, 16});
+    f.push_back({"v5b32masks", pattern(5, 32, 0, masksBgr),
+                 [](const Bitmap& b) { return buildFile(specFor(b, 124)); }, 32});
+    f.push_back(
+        {"v5b24", pattern(5, 24), [](const Bitmap& b) { return buildFile(specFor(b, 124)); }, 24});
+    f.push_back({"v5topdown8", pattern(5, 8, 100),
+                 [](const Bitmap& b) { return buildFile(specFor(b, 124, true)); }, 8});
+    // RLE, also with long rows for runs of 255 and absolute runs of 255.
+    const auto rle8 = [](const Bitmap& b) { return rleFile(b, false); };
+    const auto rle4 = [](const Bitmap& b) { return rleFile(b, true); };
+    const std::vector<int> rleWidths = {1, 2, 3, 4, 7, 13, 32, 33, 600, 601};
+    f.push_back({"rle8", pattern(7, 8, 256), rle8, 8, true, rleWidths});
+    f.push_back({"rle8p9", pattern(7, 8, 9), rle8, 8, true, rleWidths});
+    f.push_back({"rle4", pattern(7, 4, 16), rle4, 4, true, rleWidths});
+    f.push_back({"rle4p3", pattern(7, 4, 3), rle4, 4, true, rleWidths});
     return f;
 }
 
-void PrintTo(const Form& f, std::ostream* os) { *os << f.name; }
+void PrintTo(const Form& f, std::ostream* os) {
+    *os << f.name;
+}
 
 class BmpRoundTrip : public ::testing::TestWithParam<Form> {};
 
 TEST_P(BmpRoundTrip, ReadWriteReadKeepsPixelsAndForm) {
     const Form& form = GetParam();
-    const Bitmap source = form.source();
-    const Bytes original = form.file(source);
+    for (int width : form.widths) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        const Bitmap source = form.source(width);
+        const Bytes original = form.file(source);
 
-    const Bitmap first = bmp::read(original);
-    EXPECT_EQ(first.bitsPerPixel(), form.expectedBpp);
-    expectSamePixels(source, first, "first read");
-    expectSameRaw(source, first, "first read");
-    if (form.expectedBpp <= 8) {
-        EXPECT_EQ(first.palette(), source.palette());
-    }
-    EXPECT_EQ(first.masks(), source.masks());
-    EXPECT_EQ(first.hasEncodedSource(), form.rle);
+        const Bitmap first = bmp::read(original);
+        EXPECT_EQ(first.bitsPerPixel(), form.expectedBpp);
+        expectSamePixels(source, first, "first read");
+        expectSameRaw(source, first, "first read");
+        if (form.expectedBpp <= 8) {
+            EXPECT_EQ(first.palette(), source.palette());
+        }
+        EXPECT_EQ(first.masks(), source.masks());
+        EXPECT_EQ(first.hasEncodedSource(), form.rle);
 
-    const Bytes written = bmp::write(first);
-    if (form.rle) {
-        EXPECT_EQ(written, original) << "an untouched RLE picture is written back byte for byte";
+        const Bytes written = bmp::write(first);
+        if (form.rle) {
+            EXPECT_EQ(written, original) << "an untouched RLE picture is written back as read";
+        }
+        const Bitmap second = bmp::read(written);
+        EXPECT_EQ(second.bitsPerPixel(), form.expectedBpp);
+        EXPECT_EQ(second.palette(), first.palette());
+        EXPECT_EQ(second.masks(), first.masks());
+        expectSameRaw(first, second, "second read");
+        expectSamePixels(first, second, "second read");
+        // Our own writer's output is a fixed point.
+        EXPECT_EQ(bmp::write(second), written);
     }
-    const Bitmap second = bmp::read(written);
-    EXPECT_EQ(second.bitsPerPixel(), form.expectedBpp);
-    EXPECT_EQ(second.palette(), first.palette());
-    EXPECT_EQ(second.masks(), first.masks());
-    expectSameRaw(first, second, "second read");
-    expectSamePixels(first, second, "second read");
-    // Our own writer's output is a fixed point.
-    EXPECT_EQ(bmp::write(second), written);
 }
 
 TEST_P(BmpRoundTrip, DrawnOnKeepsFormExceptRle) {
     const Form& form = GetParam();
-    Bitmap picture = bmp::read(form.file(form.source()));
-    picture.prepareForDrawing();
-    EXPECT_EQ(picture.bitsPerPixel(), form.rle ? 32 : form.expectedBpp);
-    EXPECT_FALSE(picture.hasEncodedSource());
-    const Rgb ink = picture.bitsPerPixel() <= 8 ? picture.palette().back() : Rgb{200, 16, 64};
-    picture.setPixel(0, 0, ink);
-    picture.setPixel(picture.width() - 1, picture.height() - 1, ink);
+    for (int width : form.widths) {
+        SCOPED_TRACE("width " + std::to_string(width));
+        const Bitmap source = form.source(width);
+        const Bitmap read = bmp::read(form.file(source));
+        Bitmap picture = read;
+        picture.prepareForDrawing();
+        EXPECT_EQ(picture.bitsPerPixel(), form.rle ? 32 : form.expectedBpp);
+        EXPECT_FALSE(picture.hasEncodedSource());
+        const Rgb ink = picture.bitsPerPixel() <= 8 ? picture.palette().back() : Rgb{200, 16, 64};
+        picture.setPixel(0, 0, ink);
+        picture.setPixel(picture.width() - 1, picture.height() - 1, ink);
 
-    const Bytes written = bmp::write(picture);
-    EXPECT_EQ(get32(written, 14), 40u);
-    const Bitmap back = bmp::read(written);
-    EXPECT_EQ(back.bitsPerPixel(), form.rle ? 32 : form.expectedBpp);
-    if (!form.rle) {
-        EXPECT_EQ(back.palette(), bmp::read(form.file(form.source())).palette());
-        EXPECT_EQ(back.masks(), form.source().masks());
+        const Bytes written = bmp::write(picture);
+        EXPECT_EQ(get32(written, 14), 40u);
+        const Bitmap back = bmp::read(written);
+        EXPECT_EQ(back.bitsPerPixel(), form.rle ? 32 : form.expectedBpp);
+        if (!form.rle) {
+            EXPECT_EQ(back.palette(), read.palette());
+            EXPECT_EQ(back.masks(), source.masks());
+        }
+        EXPECT_FALSE(back.hasEncodedSource());
+        expectSamePixels(picture, back, "drawn on");
+        expectSameRaw(picture, back, "drawn on");
     }
-    EXPECT_FALSE(back.hasEncodedSource());
-    expectSamePixels(picture, back, "drawn on");
-    expectSameRaw(picture, back, "drawn on");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllForms, BmpRoundTrip, ::testing::ValuesIn(forms()),

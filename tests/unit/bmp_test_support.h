@@ -98,7 +98,9 @@ inline void put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
-inline std::uint32_t get16(const Bytes& b, std::size_t at) { return b[at] | (b[at + 1] << 8); }
+inline std::uint32_t get16(const Bytes& b, std::size_t at) {
+    return b[at] | (b[at + 1] << 8);
+}
 inline std::uint32_t get32(const Bytes& b, std::size_t at) {
     return std::uint32_t{b[at]} | (std::uint32_t{b[at + 1]} << 8) |
            (std::uint32_t{b[at + 2]} << 16) | (std::uint32_t{b[at + 3]} << 24);
@@ -108,7 +110,7 @@ inline std::uint32_t get32(const Bytes& b, std::size_t at) {
 struct FileSpec {
     std::uint32_t headerSize = 40; // 12 for the core header
     std::int32_t width = 0;
-    std::int32_t height = 0;       // negative: top-down
+    std::int32_t height = 0; // negative: top-down
     std::uint16_t planes = 1;
     std::uint16_t bpp = 24;
     std::uint32_t compression = 0;
@@ -212,7 +214,8 @@ inline Bytes encodeRle(const Bitmap& bitmap, bool rle4) {
             // Absolute: up to the next run of 3 (at least 3 pixels).
             int n = 0;
             while (x + n < w && n < 255) {
-                if (n >= 3 && x + n + 2 < w && bitmap.rawPixel(x + n, y) == bitmap.rawPixel(x + n + 1, y) &&
+                if (n >= 3 && x + n + 2 < w &&
+                    bitmap.rawPixel(x + n, y) == bitmap.rawPixel(x + n + 1, y) &&
                     bitmap.rawPixel(x + n, y) == bitmap.rawPixel(x + n + 2, y))
                     break;
                 ++n;

@@ -12,13 +12,15 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include <dirent.h>
-#include <grp.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,7 +76,9 @@ std::string readFile(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-Bytes bytesOf(const std::string& s) { return Bytes(s.begin(), s.end()); }
+Bytes bytesOf(const std::string& s) {
+    return Bytes(s.begin(), s.end());
+}
 
 Bytes pattern(std::size_t n) {
     Bytes b(n);
@@ -427,8 +431,7 @@ TEST(FilesWrite, WriteReturningZeroIsAStreamWriteError) {
     TempFolder t;
     const std::string path = t / "new.bmp";
     WriteSeam seam([](int, const void*, std::size_t) -> long { return 0; });
-    EXPECT_EQ(messageOf([&] { files::writeAtomically(path, pattern(10)); }),
-              "Stream write error");
+    EXPECT_EQ(messageOf([&] { files::writeAtomically(path, pattern(10)); }), "Stream write error");
     EXPECT_TRUE(t.names().empty());
 }
 

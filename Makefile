@@ -3,10 +3,11 @@
 
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
+BENCH_BUILD ?= build-bench
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps run test test-release test-sanitized test-fuzz fuzz soak install uninstall clean
+.PHONY: all build deps run test test-release test-sanitized test-fuzz fuzz soak bench bench-startup install uninstall clean
 
 all: build
 
@@ -27,11 +28,14 @@ run: deps build
 test: deps
 	$(MAKE) test-release test-sanitized test-fuzz
 
-test-release: build
+# The benchmarks are built too and run once each, so they cannot rot.
+test-release:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j$(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
 test-sanitized:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
 
@@ -48,6 +52,25 @@ fuzz:
 soak: build
 	QUARVEL_SOAK_EVENTS=1000000 $(BUILD)/tests/app/app_tests --gtest_filter='SoakTest.*'
 
+# The benchmarks, each case against a peer in the same run (Google Benchmark),
+# on a release build in $(BENCH_BUILD)/: five repetitions, the table of ratios of
+# the medians against the targets at the end, every run in $(BUILD)/bench.json.
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target quarvel_bench
+	mkdir -p $(BUILD)
+	$(BENCH_BUILD)/bench/quarvel_bench --benchmark_repetitions=5 \
+	  --benchmark_display_aggregates_only=true \
+	  --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
+
+# Start-up time and peak memory of the program against a minimal Qt window of
+# the same size, twenty starts each, every start under its own Xvfb.
+bench-startup: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target quarvel quarvel_startup_floor quarvel_startup_bench
+	$(BENCH_BUILD)/bench/startup/quarvel_startup_bench $(BENCH_BUILD)/quarvel \
+	  $(BENCH_BUILD)/bench/startup/quarvel_startup_floor 20
+
 # Installs for the current user (DATA_HOME=... to install elsewhere).
 install: build
 	packaging/install.sh "$(BUILD)/quarvel"
@@ -56,4 +79,4 @@ uninstall:
 	packaging/uninstall.sh
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QTimer>
 
 namespace {
 
@@ -32,7 +33,6 @@ int main(int argc, char* argv[]) {
     // The task bar finds our name and icon through the desktop file. No display
     // name is set: Qt would append it to the title bar's "Quarvel 1.0".
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
-    QApplication::setWindowIcon(host::applicationIcon());
     takeButtonFaceFromDesktop();
 
     host::HostServices services;
@@ -51,5 +51,8 @@ int main(int argc, char* argv[]) {
     host::SessionEnd sessionEnd(window);
 
     window.show();
+    // Decoding the icon's pictures takes a good part of the start-up: the
+    // window shows first, the icon follows at once.
+    QTimer::singleShot(0, [] { QApplication::setWindowIcon(host::applicationIcon()); });
     return QApplication::exec();
 }

@@ -2,46 +2,30 @@
 
 #include "toolkit/line_raster.h"
 
-#include <algorithm>
-#include <array>
 #include <cstring>
-#include <span>
 
 namespace toolkit {
 
 namespace {
 
-Rect boundsOf(const Bitmap& b) { return {0, 0, b.width(), b.height()}; }
-
-void fillRow32(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
-    for (std::uint8_t* p = row + 4 * x0; p != row + 4 * x1; p += 4)
-        std::memcpy(p, &raw, 4);
+Rect boundsOf(const Bitmap& b) {
+    return {0, 0, b.width(), b.height()};
 }
 
-// Paints the runs and returns their bounding rectangle. The rows of a 32-bit
-// picture, the kind the program creates, are written directly, without a call
-// per run.
-Rect paintSpans(Bitmap& bitmap, RoundLineSpans& spans, std::uint32_t raw) {
-    const bool direct = bitmap.bitsPerPixel() == 32;
-    std::array<Span, 64> batch;
-    Rect painted;
-    while (!spans.done()) {
-        const std::size_t n = spans.next(batch);
-        if (n == 0)
-            break;
-        if (painted.empty())
-            painted = {batch[0].x0, batch[0].y, batch[0].x1, batch[0].y + 1};
-        for (const Span& span : std::span(batch).first(n)) {
-            if (direct)
-                fillRow32(bitmap.row(span.y), span.x0, span.x1, raw);
-            else
-                bitmap.fillSpan(span.y, span.x0, span.x1, raw);
-            painted.left = std::min(painted.left, span.x0);
-            painted.right = std::max(painted.right, span.x1);
-        }
-        painted.bottom = batch[n - 1].y + 1;
+// Four pixels per store, then the rest: most runs of a stroke are short, too
+// short for a vectorised loop's set-up to pay.
+inline void fillRow32(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
+    const std::uint32_t four[4] = {raw, raw, raw, raw};
+    std::uint8_t* p = row + 4 * x0;
+    int n = x1 - x0;
+    for (; n >= 4; n -= 4, p += 16)
+        std::memcpy(p, four, 16);
+    if (n & 2) {
+        std::memcpy(p, four, 8);
+        p += 8;
     }
-    return painted;
+    if (n & 1)
+        std::memcpy(p, four, 4);
 }
 
 } // namespace
@@ -59,8 +43,20 @@ Rect Canvas::lineTo(Point p) {
     // Drawing drops an encoded source, so the picture's rows can be written directly.
     bitmap_->prepareForDrawing();
     const std::uint32_t raw = bitmap_->encode(pen.colour.resolve());
-    RoundLineSpans spans(from, p, pen.width < 1 ? 1 : pen.width, boundsOf(*bitmap_));
-    const Rect r = paintSpans(*bitmap_, spans, raw);
+    const int width = pen.width < 1 ? 1 : pen.width;
+    Bitmap& bitmap = *bitmap_;
+    Rect r;
+    if (bitmap.bitsPerPixel() == 32) {
+        // The kind of picture the program creates: its rows are written directly.
+        std::uint8_t* const rows = bitmap.row(0);
+        const std::size_t stride = bitmap.stride();
+        r = forEachRoundLineRun(from, p, width, boundsOf(bitmap), [=](int y, int x0, int x1) {
+            fillRow32(rows + static_cast<std::size_t>(y) * stride, x0, x1, raw);
+        });
+    } else {
+        r = forEachRoundLineRun(from, p, width, boundsOf(bitmap),
+                                [&](int y, int x0, int x1) { bitmap.fillSpan(y, x0, x1, raw); });
+    }
     changed(r);
     return r;
 }

@@ -1,7 +1,7 @@
 #include "toolkit/line_raster.h"
 
-#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace toolkit {
 
@@ -34,93 +34,184 @@ bool clipSegment(Vec& p0, Vec& p1, double left, double top, double right, double
     return true;
 }
 
-// Exact for any v in the range of int (callers clamp first); std::ceil and
-// std::floor are library calls on plain x86-64, and these run once per row.
-int ceilToInt(double v) {
-    const int i = static_cast<int>(v);
-    return i + (static_cast<double>(i) < v);
+// floor(sqrt(n)) for 0 <= n < 2^53: the rounded root is off by one at most.
+std::int64_t isqrt(std::int64_t n) {
+    std::int64_t s = static_cast<std::int64_t>(std::sqrt(static_cast<double>(n)));
+    if (s * s > n)
+        --s;
+    else if ((s + 1) * (s + 1) <= n)
+        ++s;
+    return s;
 }
 
-int floorToInt(double v) {
-    const int i = static_cast<int>(v);
-    return i - (static_cast<double>(i) > v);
+// floor(n / d) and ceil(n / d) for d > 0.
+std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
+    return n / d - (n % d < 0);
 }
+std::int64_t ceilDiv(std::int64_t n, std::int64_t d) {
+    return -floorDiv(-n, d);
+}
+std::int64_t floorHalf(std::int64_t n) {
+    return n >> 1;
+}
+std::int64_t ceilHalf(std::int64_t n) {
+    return -(-n >> 1);
+}
+
+// Beyond any x a row can reach, for sides that bound nothing.
+constexpr std::int64_t unbounded = std::int64_t{1} << 40;
 
 } // namespace
 
-RoundLineSpans::RoundLineSpans(Point pa, Point pb, int width, const Rect& clip) : clip_(clip) {
-    if (clip.empty() || width < 1)
+round_line::Exact::Exact(Point a, Point b, int width, const Rect& clip) {
+    if (a.y > b.y)
+        std::swap(a, b);
+    ax = a.x;
+    ay = a.y;
+    dx = std::int64_t{b.x} - a.x;
+    dy = std::int64_t{b.y} - a.y;
+    w = width;
+    e = width % 2 == 0 ? 1 : 0;
+    lengthSquared = dx * dx + dy * dy;
+    // The rows with -w <= qy <= 2 dy + w, and those with w < qy < 2 dy - w.
+    firstRow = static_cast<int>(std::max<std::int64_t>(clip.top, ay + ceilHalf(-w - e)));
+    lastRow =
+        static_cast<int>(std::min<std::int64_t>(clip.bottom - 1, ay + floorHalf(2 * dy + w - e)));
+    sidesOnlyFirst = static_cast<int>(ay + floorHalf(w - e) + 1);
+    sidesOnlyLast = static_cast<int>(ay + ceilHalf(2 * dy - w - e) - 1);
+    if (dy == 0) {
+        // A dot has no body; a level line's sides bound none of its rows.
+        sides.low = lengthSquared == 0 ? unbounded : -unbounded;
+        sides.gapQuotient = -2 * sides.low;
         return;
-    r_ = width / 2.0;
+    }
+    // In row y the sides hold x - ax within [ceil(n / 2 dy), floor((n + 2 T) / 2 dy)],
+    // n = qy dx - T - e dy, and n grows by 2 dx from row to row.
+    const std::int64_t t = isqrt(w * w * lengthSquared);
+    const std::int64_t divisor = 2 * dy;
+    const std::int64_t n = (2 * (firstRow - std::int64_t{ay}) + e) * dx - t - e * dy;
+    const std::int64_t lowN = n + divisor - 1; // the ceiling, as a floor
+    const std::int64_t highN = n + 2 * t;
+    sides.divisor = divisor;
+    sides.low = floorDiv(lowN, divisor);
+    sides.remainder = lowN - sides.low * divisor;
+    sides.low += ax;
+    const std::int64_t gap = highN - lowN;
+    sides.gapQuotient = floorDiv(gap, divisor);
+    sides.gapThreshold = divisor - (gap - sides.gapQuotient * divisor);
+    sides.step = floorDiv(2 * dx, divisor);
+    sides.stepRemainder = 2 * dx - sides.step * divisor;
+}
+
+round_line::Extent round_line::Exact::endRun(int y, std::int64_t lo, std::int64_t hi,
+                                             const Rect& clip) const {
+    const std::int64_t qy = 2 * (std::int64_t{y} - ay) + e;
+    // The body, as x - ax: between the sides and between the ends, where
+    // 2 (x - ax) dx lies within [p0, p1].
+    lo -= ax;
+    hi -= ax;
+    if (lengthSquared != 0) {
+        const std::int64_t p0 = -qy * dy - e * dx, p1 = p0 + 2 * lengthSquared;
+        if (dx > 0) {
+            lo = std::max(lo, ceilDiv(p0, 2 * dx));
+            hi = std::min(hi, floorDiv(p1, 2 * dx));
+        } else if (dx < 0) {
+            lo = std::max(lo, ceilDiv(-p1, -2 * dx));
+            hi = std::min(hi, floorDiv(-p0, -2 * dx));
+        } else if (p0 > 0 || p1 < 0) {
+            lo = hi + 1;
+        }
+    }
+    // The caps: |qx| <= s, qx = 2 (x - ax - centre) + e.
+    const auto uniteCap = [&](std::int64_t capQy, std::int64_t centre) {
+        const std::int64_t h = w * w - capQy * capQy;
+        if (h < 0)
+            return;
+        const std::int64_t s = isqrt(h);
+        const std::int64_t capLo = ceilHalf(-s - e) + centre, capHi = floorHalf(s - e) + centre;
+        if (capLo > capHi)
+            return;
+        const bool bodyEmpty = lo > hi;
+        lo = bodyEmpty ? capLo : std::min(lo, capLo);
+        hi = bodyEmpty ? capHi : std::max(hi, capHi);
+    };
+    uniteCap(qy, 0);
+    uniteCap(qy - 2 * dy, dx);
+    if (lo > hi)
+        return {};
+    return pixelsWithin(ax + lo, ax + hi, clip.left, clip.right);
+}
+
+round_line::Floating::Floating(Point pa, Point pb, int width, const Rect& clip) {
+    r = width / 2.0;
     const double offset = (width % 2 == 1) ? 0.5 : 0.0;
-    a_ = {pa.x + offset, pa.y + offset};
-    b_ = {pb.x + offset, pb.y + offset};
+    a = {pa.x + offset, pa.y + offset};
+    b = {pb.x + offset, pb.y + offset};
     // Cut far-away parts first so every later number stays small and exact enough.
-    const double margin = r_ + 2.0;
+    const double margin = r + 2.0;
     const double boxLeft = clip.left - margin, boxTop = clip.top - margin;
     const double boxRight = clip.right + margin, boxBottom = clip.bottom + margin;
     const auto inBox = [&](Vec p) {
         return p.x >= boxLeft && p.x <= boxRight && p.y >= boxTop && p.y <= boxBottom;
     };
-    if (!(inBox(a_) && inBox(b_)) && !clipSegment(a_, b_, boxLeft, boxTop, boxRight, boxBottom))
+    if (!(inBox(a) && inBox(b)) && !clipSegment(a, b, boxLeft, boxTop, boxRight, boxBottom))
         return;
     // Caps that were cut off lie outside the margin, so they cannot reach the clip.
-    capA_ = a_.x == pa.x + offset && a_.y == pa.y + offset;
-    capB_ = b_.x == pb.x + offset && b_.y == pb.y + offset;
+    capA = a.x == pa.x + offset && a.y == pa.y + offset;
+    capB = b.x == pb.x + offset && b.y == pb.y + offset;
 
     // The rows whose centre lies within r of the segment's height.
-    const double top = std::min(a_.y, b_.y) - r_ - 0.5, bottom = std::max(a_.y, b_.y) + r_ - 0.5;
-    row_ = std::max(clip.top, ceilToInt(std::clamp(top, clip.top - 1.0, clip.bottom + 1.0)));
-    lastRow_ =
-        std::min(clip.bottom - 1, floorToInt(std::clamp(bottom, clip.top - 1.0, clip.bottom + 1.0)));
+    const double top = std::min(a.y, b.y) - r - 0.5, bottom = std::max(a.y, b.y) + r - 0.5;
+    firstRow = std::max(clip.top, ceilToInt(std::clamp(top, clip.top - 1.0, clip.bottom + 1.0)));
+    lastRow = std::min(clip.bottom - 1,
+                       floorToInt(std::clamp(bottom, clip.top - 1.0, clip.bottom + 1.0)));
 
-    dx_ = b_.x - a_.x;
-    dy_ = b_.y - a_.y;
-    lengthSquared_ = dx_ * dx_ + dy_ * dy_;
-    length_ = std::sqrt(lengthSquared_);
-    if (dx_ != 0.0) {
-        alongSlope_ = dy_ / dx_;
-        alongReach_ = lengthSquared_ / dx_;
+    dx = b.x - a.x;
+    dy = b.y - a.y;
+    lengthSquared = dx * dx + dy * dy;
+    length = std::sqrt(lengthSquared);
+    if (dx != 0.0) {
+        alongSlope = dy / dx;
+        alongReach = lengthSquared / dx;
     }
-    if (dy_ != 0.0) {
-        acrossSlope_ = dx_ / dy_;
-        acrossHalf_ = r_ * length_ / std::abs(dy_);
-    }
-    // Rows whose centre lies strictly between the caps' rows meet only the two
-    // sides of the body: the ends cannot cut them.
-    if (dy_ != 0.0) {
-        const double from = std::min(a_.y, b_.y) + r_ - 0.5, to = std::max(a_.y, b_.y) - r_ - 0.5;
-        sidesOnlyFirst_ = floorToInt(std::clamp(from, clip.top - 1.0, clip.bottom + 1.0)) + 1;
-        sidesOnlyLast_ = ceilToInt(std::clamp(to, clip.top - 1.0, clip.bottom + 1.0)) - 1;
+    if (dy != 0.0) {
+        acrossSlope = dx / dy;
+        acrossHalf = r * length / std::abs(dy);
+        // Rows whose centre lies strictly between the caps' rows meet only the
+        // two sides of the body: the ends cannot cut them.
+        const double from = std::min(a.y, b.y) + r - 0.5, to = std::max(a.y, b.y) - r - 0.5;
+        sidesOnlyFirst = floorToInt(std::clamp(from, clip.top - 1.0, clip.bottom + 1.0)) + 1;
+        sidesOnlyLast = ceilToInt(std::clamp(to, clip.top - 1.0, clip.bottom + 1.0)) - 1;
+        sidesBase = a.x - 0.5 - a.y * acrossSlope;
     }
 }
 
 // The x range, in continuous coordinates, of the line's slice at height yc:
 // the body between the projections of the ends, within r of the segment's
 // line, united with the slices of the end caps.
-bool RoundLineSpans::sliceAt(double yc, double& lo, double& hi) const {
+bool round_line::Floating::sliceAt(double yc, double& lo, double& hi) const {
     lo = INFINITY;
     hi = -INFINITY;
-    if (lengthSquared_ != 0.0) {
-        const double oy = yc - a_.y;
+    if (lengthSquared != 0.0) {
+        const double oy = yc - a.y;
         double bodyLo = -INFINITY, bodyHi = INFINITY;
-        if (dx_ != 0.0) {
-            const double start = a_.x - oy * alongSlope_;
-            const double end = start + alongReach_;
+        if (dx != 0.0) {
+            const double start = a.x - oy * alongSlope;
+            const double end = start + alongReach;
             bodyLo = std::min(start, end);
             bodyHi = std::max(start, end);
         } else {
-            const double along = oy * dy_ / lengthSquared_;
+            const double along = oy * dy / lengthSquared;
             if (along < 0.0 || along > 1.0)
                 bodyLo = INFINITY;
         }
-        if (dy_ != 0.0) {
-            const double centre = a_.x + oy * acrossSlope_;
-            bodyLo = std::max(bodyLo, centre - acrossHalf_);
-            bodyHi = std::min(bodyHi, centre + acrossHalf_);
+        if (dy != 0.0) {
+            const double centre = a.x + oy * acrossSlope;
+            bodyLo = std::max(bodyLo, centre - acrossHalf);
+            bodyHi = std::min(bodyHi, centre + acrossHalf);
         } else {
-            const double across = -oy * dx_ / length_;
-            if (across < -r_ || across > r_)
+            const double across = -oy * dx / length;
+            if (across < -r || across > r)
                 bodyLo = INFINITY;
         }
         if (bodyLo <= bodyHi) {
@@ -128,62 +219,29 @@ bool RoundLineSpans::sliceAt(double yc, double& lo, double& hi) const {
             hi = bodyHi;
         }
     }
-    if (capA_)
-        uniteCap(a_, yc, lo, hi);
-    if (capB_)
-        uniteCap(b_, yc, lo, hi);
+    if (capA)
+        uniteCap(a, yc, lo, hi);
+    if (capB)
+        uniteCap(b, yc, lo, hi);
     return lo <= hi;
 }
 
-void RoundLineSpans::uniteCap(Vec centre, double yc, double& lo, double& hi) const {
-    const double dy = yc - centre.y;
-    const double h = r_ * r_ - dy * dy;
+void round_line::Floating::uniteCap(Vec centre, double yc, double& lo, double& hi) const {
+    const double rise = yc - centre.y;
+    const double h = r * r - rise * rise;
     if (h < 0.0)
         return;
-    const double dx = std::sqrt(h);
-    lo = std::min(lo, centre.x - dx);
-    hi = std::max(hi, centre.x + dx);
+    const double reach = std::sqrt(h);
+    lo = std::min(lo, centre.x - reach);
+    hi = std::max(hi, centre.x + reach);
 }
 
-std::size_t RoundLineSpans::next(std::span<Span> out) {
-    // Locals: the compiler cannot keep members in registers across the stores
-    // into `out`, which might alias them.
-    const int left = clip_.left;
-    const int right = clip_.right;
-    const double leftLimit = left - 1.0, rightLimit = right + 1.0;
-    const int lastRow = lastRow_;
-    std::size_t n = 0;
-    int y = row_;
-    while (y <= lastRow && n < out.size()) {
-        if (y >= sidesOnlyFirst_ && y <= sidesOnlyLast_) {
-            // The rows of the body alone: most rows of a thin line, in a tight loop.
-            const int last = std::min(sidesOnlyLast_, y + static_cast<int>(out.size() - n) - 1);
-            const double base = a_.x - 0.5 - a_.y * acrossSlope_;
-            for (double yc = y + 0.5; y <= last; ++y, yc += 1.0) {
-                const double centre = base + yc * acrossSlope_;
-                const int x0 = std::max(
-                    left, ceilToInt(std::clamp(centre - acrossHalf_, leftLimit, rightLimit)));
-                const int x1 = std::min(
-                    right, floorToInt(std::clamp(centre + acrossHalf_, leftLimit, rightLimit)) + 1);
-                if (x0 < x1)
-                    out[n++] = {y, x0, x1};
-            }
-            continue;
-        }
-        double lo = 0.0, hi = 0.0;
-        if (sliceAt(y + 0.5, lo, hi)) {
-            // Pixels whose centre x + 0.5 lies within the slice; clamped first so
-            // the conversions stay in range.
-            const int x0 = std::max(left, ceilToInt(std::clamp(lo - 0.5, leftLimit, rightLimit)));
-            const int x1 =
-                std::min(right, floorToInt(std::clamp(hi - 0.5, leftLimit, rightLimit)) + 1);
-            if (x0 < x1)
-                out[n++] = {y, x0, x1};
-        }
-        ++y;
-    }
-    row_ = y;
-    return n;
+round_line::Extent round_line::Floating::endRun(int y, const Rect& clip) const {
+    double lo = 0.0, hi = 0.0;
+    if (!sliceAt(y + 0.5, lo, hi))
+        return {};
+    // Pixel x is in when its centre x + 0.5 is.
+    return pixelsWithin(lo - 0.5, hi - 0.5, clip.left, clip.right);
 }
 
 } // namespace toolkit

@@ -2,65 +2,238 @@
 
 #include "toolkit/geometry.h"
 
-#include <cstddef>
-#include <span>
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace toolkit {
 
-// A run of pixels [x0, x1) in row y. Left uninitialised by default: callers
-// keep batches of them on the stack.
-struct Span {
-    int y;
-    int x0;
-    int x1;
+// The two ways of forEachRoundLineRun() (below) to find the runs of a line.
+namespace round_line {
+
+// Exact for any v in the range of int; std::ceil and std::floor are library
+// calls on plain x86-64, and these run for every row.
+inline int ceilToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i + (static_cast<double>(i) < v);
+}
+inline int floorToInt(double v) {
+    const int i = static_cast<int>(v);
+    return i - (static_cast<double>(i) > v);
+}
+
+// The pixels [x0, x1) of a row; returned by value, so they stay in registers.
+struct Extent {
+    int x0 = 0;
+    int x1 = 0;
+    bool empty() const { return x0 >= x1; }
 };
 
-// The pixel runs of a solid line with round ends: every pixel whose centre lies
-// within width / 2 of the segment from a to b. An odd width centres the line on
-// pixel centres, an even one on pixel corners, so a zero-length line of width w
-// leaves a round dot exactly w pixels across. Only the runs inside clip are
-// given; a and b may lie anywhere in the 32-bit plane.
-// The shape is convex, so each row holds at most one run. The runs come top to
-// bottom in batches, without a callback per run: a stroke is mostly runs of a
-// few pixels, where a call per run would cost as much as the pixels.
-class RoundLineSpans {
-public:
-    RoundLineSpans(Point a, Point b, int width, const Rect& clip);
+// The pixels x of [left, right) with lo <= x <= hi.
+inline Extent pixelsWithin(double lo, double hi, int left, int right) {
+    // Clamped first so the conversions stay in range.
+    return {std::max(left, ceilToInt(std::clamp(lo, left - 1.0, right + 1.0))),
+            std::min(right, floorToInt(std::clamp(hi, left - 1.0, right + 1.0)) + 1)};
+}
 
-    bool done() const { return row_ > lastRow_; }
-    // Fills `out` with the next runs and returns how many (maybe 0 before done()).
-    std::size_t next(std::span<Span> out);
+// The pixels x of [left, right) with lo <= x <= hi, for integers.
+inline Extent pixelsWithin(std::int64_t lo, std::int64_t hi, int left, int right) {
+    return {static_cast<int>(std::max<std::int64_t>(left, lo)),
+            static_cast<int>(std::min<std::int64_t>(right, hi + 1))};
+}
 
-private:
+// The bounding rectangle of the runs seen so far.
+struct Bounds {
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
+    void add(int y, Extent run) {
+        left = std::min(left, run.x0);
+        right = std::max(right, run.x1);
+        top = std::min(top, y);
+        bottom = y + 1;
+    }
+    Rect rect() const { return top == INT_MAX ? Rect{} : Rect{left, top, right, bottom}; }
+};
+
+// The two sides of the body, row by row: the lowest x right of the left side,
+// low = floor(n / divisor) kept as n = low * divisor + remainder, n growing by
+// the same step every row; and the highest x left of the right side,
+// floor((n + gap) / divisor), which follows from low and the remainder.
+struct Sides {
+    std::int64_t low = 0, remainder = 0;
+    std::int64_t step = 0, stepRemainder = 0, divisor = 1;
+    // gap = gapQuotient * divisor + divisor - gapThreshold.
+    std::int64_t gapQuotient = 0, gapThreshold = 1;
+    std::int64_t high() const { return low + gapQuotient + (remainder >= gapThreshold); }
+    void next() {
+        remainder += stepRemainder;
+        const bool carry = remainder >= divisor;
+        remainder -= carry ? divisor : 0;
+        low += step + carry;
+    }
+};
+
+// Integer arithmetic on twice the coordinates relative to the upper end a,
+// so that pixel centres and the ends of even and odd widths all fall on
+// integers. A pixel (x, y) is at (qx, qy) = (2 (x - ax) + e, 2 (y - ay) + e),
+// e = 1 for an even width; it is in the line when it is within w of a or b
+// (the caps), or when 0 <= qx dx + qy dy <= 2 L^2 (between the ends) and
+// |qx dy - qy dx| <= T = floor(w L) (between the sides), L^2 = dx^2 + dy^2.
+struct Exact {
+    // Lines beyond these take the floating-point way: farther ends would
+    // overflow the integers, and a wide line has so many rows near its ends,
+    // each needing divisions here, that floating point serves it faster.
+    static constexpr int maxCoordinate = 1 << 14;
+    static constexpr int maxWidth = 3;
+    static bool suits(Point a, Point b, int width) {
+        const auto near = [](Point p) {
+            return p.x >= -maxCoordinate && p.x <= maxCoordinate && p.y >= -maxCoordinate &&
+                   p.y <= maxCoordinate;
+        };
+        return width <= maxWidth && near(a) && near(b);
+    }
+
+    Exact(Point a, Point b, int width, const Rect& clip);
+
+    int ax = 0, ay = 0;
+    std::int64_t dx = 0, dy = 0, e = 0, w = 0, lengthSquared = 0;
+    int firstRow = 0, lastRow = -1;
+    // The rows from first to last meet only the two sides.
+    int sidesOnlyFirst = 0, sidesOnlyLast = -1;
+    // The sides in the first row.
+    Sides sides;
+
+    // The run of a row near an end, given the sides' bounds of x there.
+    Extent endRun(int y, std::int64_t lo, std::int64_t hi, const Rect& clip) const;
+    // The same for a line one pixel wide, the thinnest pen, without a division:
+    // its caps add nothing (a and b are pixel centres on its body), and its ends
+    // cut only the rows of a and b, each at its own pixel.
+    Extent hairlineEndRun(int y, std::int64_t lo, std::int64_t hi, const Rect& clip) const {
+        if (lengthSquared == 0)
+            lo = hi = ax; // a dot: the pixel of a
+        if (y == ay) {
+            // Nothing behind a.
+            if (dx > 0)
+                lo = std::max(lo, std::int64_t{ax});
+            else if (dx < 0)
+                hi = std::min(hi, std::int64_t{ax});
+        }
+        if (y == ay + dy) {
+            // Nothing beyond b.
+            if (dx > 0)
+                hi = std::min(hi, ax + dx);
+            else if (dx < 0)
+                lo = std::max(lo, ax + dx);
+        }
+        return pixelsWithin(lo, hi, clip.left, clip.right);
+    }
+    template <class Run> Rect forEachRun(const Rect& clip, Run& run) const;
+};
+
+struct Floating {
     struct Vec {
         double x;
         double y;
     };
 
+    Floating(Point a, Point b, int width, const Rect& clip);
+
+    double r = 0.0;
+    Vec a{};
+    Vec b{};
+    bool capA = false;
+    bool capB = false;
+    int firstRow = 0, lastRow = -1;
+    // The body between the caps, as bounds linear in the row: along the
+    // segment (dx != 0) and across it (dy != 0).
+    double dx = 0.0;
+    double dy = 0.0;
+    double lengthSquared = 0.0;
+    double length = 0.0;
+    double alongSlope = 0.0;  // dy / dx
+    double alongReach = 0.0;  // length^2 / dx
+    double acrossSlope = 0.0; // dx / dy
+    double acrossHalf = 0.0;  // r * length / |dy|
+    // The rows from first to last meet only the two sides, whose middle at
+    // row centre yc is sidesBase + yc * acrossSlope, less half a pixel.
+    int sidesOnlyFirst = 0, sidesOnlyLast = -1;
+    double sidesBase = 0.0;
+
+    Extent endRun(int y, const Rect& clip) const;
     bool sliceAt(double yc, double& lo, double& hi) const;
     void uniteCap(Vec centre, double yc, double& lo, double& hi) const;
-
-    Rect clip_;
-    int row_ = 0;
-    int lastRow_ = -1;
-    double r_ = 0.0;
-    Vec a_{};
-    Vec b_{};
-    bool capA_ = false;
-    bool capB_ = false;
-    // The body of the line between its caps, as bounds linear in the row:
-    // along the segment (dx != 0) and across it (dy != 0).
-    double dx_ = 0.0;
-    double dy_ = 0.0;
-    double lengthSquared_ = 0.0;
-    double length_ = 0.0;
-    double alongSlope_ = 0.0; // dy / dx
-    double alongReach_ = 0.0; // length^2 / dx
-    double acrossSlope_ = 0.0; // dx / dy
-    double acrossHalf_ = 0.0;  // r * length / |dy|
-    // The rows from first to last meet neither end of the body.
-    int sidesOnlyFirst_ = 0;
-    int sidesOnlyLast_ = -1;
+    template <class Run> Rect forEachRun(const Rect& clip, Run& run) const;
 };
+
+template <class Run> Rect Exact::forEachRun(const Rect& clip, Run& run) const {
+    // Locals: whatever run() writes might alias the members.
+    const int left = clip.left, right = clip.right, last = lastRow;
+    const int sidesFirst = sidesOnlyFirst, sidesLast = sidesOnlyLast;
+    const bool hairline = w == 1;
+    Sides row = sides;
+    Bounds bounds;
+    for (int y = firstRow; y <= last; ++y) {
+        const Extent extent = y >= sidesFirst && y <= sidesLast
+                                  ? pixelsWithin(row.low, row.high(), left, right)
+                              : hairline ? hairlineEndRun(y, row.low, row.high(), clip)
+                                         : endRun(y, row.low, row.high(), clip);
+        if (!extent.empty()) {
+            run(y, extent.x0, extent.x1);
+            bounds.add(y, extent);
+        }
+        row.next();
+    }
+    return bounds.rect();
+}
+
+template <class Run> Rect Floating::forEachRun(const Rect& clip, Run& run) const {
+    // Locals: whatever run() writes might alias the members.
+    const int left = clip.left, right = clip.right, last = lastRow;
+    const int sidesFirst = sidesOnlyFirst, sidesLast = sidesOnlyLast;
+    const double base = sidesBase, slope = acrossSlope, half = acrossHalf;
+    Bounds bounds;
+    double yc = firstRow + 0.5;
+    for (int y = firstRow; y <= last; ++y, yc += 1.0) {
+        const double middle = base + yc * slope;
+        const Extent extent = y >= sidesFirst && y <= sidesLast
+                                  ? pixelsWithin(middle - half, middle + half, left, right)
+                                  : endRun(y, clip);
+        if (!extent.empty()) {
+            run(y, extent.x0, extent.x1);
+            bounds.add(y, extent);
+        }
+    }
+    return bounds.rect();
+}
+
+} // namespace round_line
+
+// Calls run(y, x0, x1) for the pixels [x0, x1) of each row y, top to bottom,
+// that a solid line with round ends covers, and returns their bounding
+// rectangle. The line covers every pixel whose centre lies
+// within width / 2 of the segment from a to b. An odd width centres the line on
+// pixel centres, an even one on pixel corners, so a zero-length line of width w
+// leaves a round dot exactly w pixels across. Only the runs inside clip are
+// visited; a and b may lie anywhere in the 32-bit plane.
+//
+// The shape is convex, so each row holds at most one run. This is a template
+// so that the caller's painting joins the loop over the rows: a stroke
+// is mostly runs of a few pixels, where a call per run would cost as much as
+// the pixels. Most rows meet only the two sides of the line, whose bounds step
+// from row to row; only the rows near the ends need more work.
+//
+// Two ways to find the runs. Thin lines near the picture, the bulk of freehand
+// drawing, are found with integer arithmetic only: exactly, and cheaply where
+// the ends are few rows. All others with floating point after cutting the
+// segment to the picture; no pixel centre of a line between integer points
+// lies so close to the edge of the shape that rounding could change the
+// answer, for all but segments millions of pixels long.
+template <class Run>
+Rect forEachRoundLineRun(Point a, Point b, int width, const Rect& clip, Run&& run) {
+    if (clip.empty() || width < 1)
+        return {};
+    if (round_line::Exact::suits(a, b, width))
+        return round_line::Exact(a, b, width, clip).forEachRun(clip, run);
+    return round_line::Floating(a, b, width, clip).forEachRun(clip, run);
+}
 
 } // namespace toolkit

@@ -1,0 +1,10 @@
+#pragma once
+
+// Each theme registers its cases, every one as a pair CASE/quarvel and CASE/PEER.
+namespace bench {
+
+void registerStrokeBenchmarks();
+void registerPictureFileBenchmarks();
+void registerPointerMoveBenchmarks();
+
+} // namespace bench

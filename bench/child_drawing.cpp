@@ -1,0 +1,55 @@
+#include "child_drawing.h"
+
+#include "freehand_path.h"
+#include "toolkit/canvas.h"
+
+#include <array>
+
+namespace bench {
+
+namespace {
+
+constexpr std::array<toolkit::Colour, 16> sixteenColours{
+    toolkit::clBlack,  toolkit::clMaroon,  toolkit::clGreen, toolkit::clOlive,
+    toolkit::clNavy,   toolkit::clPurple,  toolkit::clTeal,  toolkit::clGray,
+    toolkit::clSilver, toolkit::clRed,     toolkit::clLime,  toolkit::clYellow,
+    toolkit::clBlue,   toolkit::clFuchsia, toolkit::clAqua,  toolkit::clWhite};
+
+// The colours a child reaches for.
+constexpr std::array<toolkit::Colour, 6> strokeColours{toolkit::clBlack,  toolkit::clRed,
+                                                       toolkit::clBlue,   toolkit::clLime,
+                                                       toolkit::clYellow, toolkit::clFuchsia};
+
+toolkit::Bitmap whiteSheet(int bitsPerPixel) {
+    toolkit::Bitmap sheet(paintingWidth, paintingHeight, bitsPerPixel);
+    if (bitsPerPixel <= 8) {
+        std::vector<toolkit::Rgb> table;
+        for (const toolkit::Colour& c : sixteenColours)
+            table.push_back(c.resolve());
+        sheet.setPalette(std::move(table));
+    }
+    const std::uint32_t white = sheet.encode(toolkit::clWhite.resolve());
+    for (int y = 0; y < paintingHeight; ++y)
+        sheet.fillSpan(y, 0, paintingWidth, white);
+    return sheet;
+}
+
+} // namespace
+
+toolkit::Bitmap childDrawing(int bitsPerPixel) {
+    toolkit::Bitmap drawing = whiteSheet(bitsPerPixel);
+    toolkit::Canvas canvas(drawing);
+    constexpr std::array<int, 4> widths{2, 4, 8, 16};
+    for (unsigned stroke = 0; stroke < 12; ++stroke) {
+        const auto path =
+            freehandPath(150, {0, 0, paintingWidth, paintingHeight}, 20, 1000 + stroke);
+        canvas.pen.colour = strokeColours[stroke % strokeColours.size()];
+        canvas.pen.width = widths[stroke % widths.size()];
+        canvas.moveTo(path.front());
+        for (const toolkit::Point& p : path)
+            canvas.lineTo(p);
+    }
+    return drawing;
+}
+
+} // namespace bench

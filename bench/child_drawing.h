@@ -1,0 +1,16 @@
+#pragma once
+
+#include "toolkit/bitmap.h"
+
+namespace bench {
+
+inline constexpr int paintingWidth = 600;
+inline constexpr int paintingHeight = 512;
+
+// A child's drawing on the painting's 600 by 512 pixels: a white sheet with a
+// dozen freehand strokes of a few colours and widths, so its rows are long runs
+// of a few colours. Always the same pixels for the same depth.
+// bitsPerPixel is 8 (with a 16-colour table) or 32.
+toolkit::Bitmap childDrawing(int bitsPerPixel);
+
+} // namespace bench

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "toolkit/geometry.h"
+
+#include <vector>
+
+namespace bench {
+
+// A child's freehand stroke: `segments` steps of 1 to 30 pixels whose heading
+// wanders smoothly. The stroke bounces off `area` widened by `margin` on every
+// side, so a positive margin lets some of it leave the picture. The same seed
+// always gives the same points.
+std::vector<toolkit::Point> freehandPath(int segments, const toolkit::Rect& area, int margin,
+                                         unsigned seed);
+
+} // namespace bench

@@ -1,0 +1,137 @@
+// One pointer move with the left button held over the painting, all the way
+// from the router to the repainted pixels of the window's backing picture, as
+// the Qt host does per event; against repainting the whole client area.
+
+#include "allocation_counter.h"
+#include "cases.h"
+#include "child_drawing.h"
+#include "freehand_path.h"
+
+#include "app/main_form.h"
+#include "toolkit/router.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+// Where the painting sits in the window's client area.
+constexpr toolkit::Point paintingOrigin{65, 65};
+constexpr int lineWidth = 16;
+
+struct SilentServices : toolkit::ApplicationServices {
+    void showError(const std::string&) override {}
+    void setApplicationCursor(toolkit::Cursor) override {}
+    void closeMainWindow() override {}
+};
+
+// A fresh program folder, so start-up finds no pictures; removed afterwards.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "quarvel-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot make a temporary folder");
+        path_ = pattern + "/";
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// The main window started headless, with its client area painted once into a
+// backing picture as the host keeps it.
+struct StartedWindow {
+    TempFolder folder;
+    SilentServices services;
+    toolkit::Application app{services};
+    app::TMainForm form{app, [this] { return folder.path(); }};
+    toolkit::PointerRouter router{form.form(), app};
+    toolkit::Bitmap backing{form.form().width(), form.form().height(), 32};
+
+    StartedWindow() {
+        app.handle([this] { form.FormCreate(); });
+        form.board.setLineWidth(lineWidth);
+        toolkit::renderForm(form.form(), backing, wholeClientArea());
+    }
+    toolkit::Rect wholeClientArea() const { return {0, 0, backing.width(), backing.height()}; }
+};
+
+toolkit::Point onPainting(toolkit::Point p) {
+    return {paintingOrigin.x + p.x, paintingOrigin.y + p.y};
+}
+
+// Walks the path forth and back, so every step is a short freehand move.
+class PathWalker {
+public:
+    explicit PathWalker(std::vector<toolkit::Point> path) : path_(std::move(path)) {}
+    toolkit::Point next() {
+        if (at_ + 1 == path_.size())
+            step_ = -1;
+        else if (at_ == 0)
+            step_ = 1;
+        at_ += static_cast<std::size_t>(step_);
+        return path_[at_];
+    }
+    toolkit::Point current() const { return path_[at_]; }
+
+private:
+    std::vector<toolkit::Point> path_;
+    std::size_t at_ = 0;
+    int step_ = 1;
+};
+
+void pointerMoveQuarvel(benchmark::State& state) {
+    StartedWindow window;
+    window.form.form().setRepaintListener([&window](const toolkit::Rect& changed) {
+        toolkit::renderForm(window.form.form(), window.backing, changed);
+    });
+    PathWalker walker(freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 0, 11));
+    window.router.press(onPainting(walker.current()), toolkit::MouseButton::Left,
+                        toolkit::ShiftState::Left);
+    const std::uint64_t allocationsBefore = allocationsSoFar();
+    for (auto _ : state) {
+        window.router.move(onPainting(walker.next()), toolkit::ShiftState::Left);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocationsSoFar() - allocationsBefore),
+                           benchmark::Counter::kAvgIterations);
+    const toolkit::Point under = onPainting(walker.current());
+    if (window.backing.pixel(under.x, under.y) != toolkit::Rgb{0, 0, 0})
+        state.SkipWithError("the window does not show the stroke under the pointer");
+}
+
+void fullRepaint(benchmark::State& state) {
+    StartedWindow window;
+    const toolkit::Rect all = window.wholeClientArea();
+    for (auto _ : state) {
+        toolkit::renderForm(window.form.form(), window.backing, all);
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+void registerPointerMoveBenchmarks() {
+    benchmark::RegisterBenchmark("pointer_move_w16/quarvel", pointerMoveQuarvel);
+    benchmark::RegisterBenchmark("pointer_move_w16/full_repaint", fullRepaint);
+}
+
+} // namespace bench

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// The console report as usual, and after the run a table of the ratio of each
+// case to its peer (ratio_targets.h), from the median CPU time of each
+// benchmark: the "median" aggregate when there are repetitions, else the
+// median of the runs seen.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Colours only on a terminal, as the library's own console report does.
+    RatioReporter();
+
+    void ReportRuns(const std::vector<Run>& runs) override;
+
+    void printRatios(std::ostream& out) const;
+    // Whether any benchmark stopped with an error (a broken input or result).
+    bool anyError() const { return anyError_; }
+
+private:
+    double medianOf(const std::string& name) const;
+
+    std::map<std::string, double> medians_;
+    std::map<std::string, std::vector<double>> singleRuns_;
+    bool anyError_ = false;
+};
+
+} // namespace bench

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+
+namespace bench {
+
+// What each case must achieve: our median time over the peer's, at most `limit`.
+// The benchmarks are named CASE/quarvel and CASE/PEER.
+struct RatioTarget {
+    const char* caseName;
+    const char* peer;
+    double limit;
+};
+
+inline constexpr std::array<RatioTarget, 10> ratioTargets{{
+    {"stroke_w1", "qpainter", 0.25},
+    {"stroke_w4", "qpainter", 0.25},
+    {"stroke_w16", "qpainter", 0.25},
+    {"bmp_read_32", "qimage", 0.5},
+    {"bmp_write_32", "qimage", 0.5},
+    {"bmp_read_32", "memcpy", 3.0},
+    {"bmp_write_32", "memcpy", 3.0},
+    {"bmp_read_rle8", "qimage", 0.7},
+    {"bmp_read_8", "qimage", 0.7},
+    {"pointer_move_w16", "full_repaint", 0.05},
+}};
+
+} // namespace bench

@@ -1,0 +1,70 @@
+// Freehand strokes drawn segment by segment, as pointer moves draw them:
+// our canvas against QPainter on a QImage of the same size and depth.
+
+#include "cases.h"
+#include "child_drawing.h"
+#include "freehand_path.h"
+#include "toolkit/canvas.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPen>
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+using Path = std::vector<toolkit::Point>;
+
+// 2,000 segments, some of them leaving the picture by up to 40 pixels.
+const Path& strokePath() {
+    static const Path path = freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 40, 7);
+    return path;
+}
+
+void strokeQuarvel(benchmark::State& state, int width) {
+    const Path& path = strokePath();
+    toolkit::Bitmap picture =
+        toolkit::Bitmap::filled(paintingWidth, paintingHeight, {255, 255, 255});
+    toolkit::Canvas canvas(picture);
+    canvas.pen.colour = toolkit::clNavy;
+    canvas.pen.width = width;
+    for (auto _ : state) {
+        canvas.moveTo(path.front());
+        for (std::size_t i = 1; i < path.size(); ++i)
+            canvas.lineTo(path[i]);
+        benchmark::DoNotOptimize(picture.row(0));
+        benchmark::ClobberMemory();
+    }
+}
+
+void strokeQPainter(benchmark::State& state, int width) {
+    const Path& path = strokePath();
+    QImage image(paintingWidth, paintingHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(QPen(QColor(0, 0, 128), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (auto _ : state) {
+        for (std::size_t i = 1; i < path.size(); ++i)
+            painter.drawLine(QPoint(path[i - 1].x, path[i - 1].y), QPoint(path[i].x, path[i].y));
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+void registerStrokeBenchmarks() {
+    for (const int width : {1, 4, 16}) {
+        const std::string name = "stroke_w" + std::to_string(width);
+        benchmark::RegisterBenchmark((name + "/quarvel").c_str(), strokeQuarvel, width);
+        benchmark::RegisterBenchmark((name + "/qpainter").c_str(), strokeQPainter, width);
+    }
+}
+
+} // namespace bench

@@ -22,7 +22,7 @@ TMainForm::TMainForm(toolkit::Application& app, storage::FolderSource programFol
       LinePanel(layout::createStrip(form_, "LinePanel", 578)),
       previews(layout::createPreviews(LinePanel)), board(Image), palette(swatches, board),
       widthPicker(previews, board), pictureSlots(thumbnails, board, programFolder_, app.services()),
-      pictureButtons_{&Clear,          thumbnails[0], thumbnails[1], thumbnails[2],
+      pictureButtons_{&Clear,        thumbnails[0], thumbnails[1], thumbnails[2],
                       thumbnails[3], thumbnails[4], &Stop} {
     buildMenu();
     wire();
@@ -37,12 +37,12 @@ void TMainForm::buildMenu() {
                                               [this, i] { SlotSwap(i); }));
     form_.menu = MenuItem::submenu(
         "MainMenu1", "",
-        {MenuItem::submenu(
-             "File1", "File",
-             {MenuItem::command("ClearBitmap1", "&Clear Current Painting",
-                                [this] { ClearBitmap1Click(); }),
-              MenuItem::submenu("LoadImage1", "&Load Image", std::move(slotItems)),
-              MenuItem::blank(), MenuItem::command("Exit", "&Exit", [this] { ExitClick(); })}),
+        {MenuItem::submenu("File1", "File",
+                           {MenuItem::command("ClearBitmap1", "&Clear Current Painting",
+                                              [this] { ClearBitmap1Click(); }),
+                            MenuItem::submenu("LoadImage1", "&Load Image", std::move(slotItems)),
+                            MenuItem::blank(),
+                            MenuItem::command("Exit", "&Exit", [this] { ExitClick(); })}),
          MenuItem::command("About1", "About", [this] { About1Click(); })});
 }
 
@@ -106,9 +106,13 @@ bool TMainForm::closeRequested() {
     return secondFailure;
 }
 
-void TMainForm::FormMouseMove(ShiftState, int, int) { ResetClicks(); }
+void TMainForm::FormMouseMove(ShiftState, int, int) {
+    ResetClicks();
+}
 
-void TMainForm::ImageMouseDown(MouseButton, ShiftState, int x, int y) { board.press(x, y); }
+void TMainForm::ImageMouseDown(MouseButton, ShiftState, int x, int y) {
+    board.press(x, y);
+}
 
 void TMainForm::ImageMouseMove(ShiftState shift, int x, int y) {
     board.move(shift, x, y);
@@ -139,7 +143,9 @@ void TMainForm::SelectLine(std::size_t preview, ShiftState shift, int x) {
     ResetClicks();
 }
 
-void TMainForm::PictureButtonDown(std::size_t button) { clickFlags_[button] = true; }
+void TMainForm::PictureButtonDown(std::size_t button) {
+    clickFlags_[button] = true;
+}
 
 void TMainForm::PictureButtonMove(std::size_t button, int x) {
     if (button >= firstSlotButton && button < stopButton)
@@ -160,19 +166,29 @@ void TMainForm::PictureButtonUp(std::size_t button) {
         SlotSwap(button - firstSlotButton);
 }
 
-void TMainForm::ClearBitmap1Click() { board.clear(); }
+void TMainForm::ClearBitmap1Click() {
+    board.clear();
+}
 
-void TMainForm::ExitClick() { app_.services().closeMainWindow(); }
+void TMainForm::ExitClick() {
+    app_.services().closeMainWindow();
+}
 
 void TMainForm::About1Click() {
     if (showAboutBox)
         showAboutBox();
 }
 
-void TMainForm::SlotSwap(std::size_t slot) { pictureSlots.swap(slot); }
+void TMainForm::SlotSwap(std::size_t slot) {
+    pictureSlots.swap(slot);
+}
 
-void TMainForm::UpdateLineStyles() { widthPicker.update(); }
+void TMainForm::UpdateLineStyles() {
+    widthPicker.update();
+}
 
-void TMainForm::ResetClicks() { clickFlags_.fill(false); }
+void TMainForm::ResetClicks() {
+    clickFlags_.fill(false);
+}
 
 } // namespace app

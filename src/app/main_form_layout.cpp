@@ -72,8 +72,7 @@ std::array<toolkit::Image*, 5> createThumbnails(toolkit::Panel& strip) {
     for (std::size_t i = 0; i < storage::slotTable.size(); ++i) {
         const storage::SlotSpec& s = storage::slotTable[i];
         thumbnails[i] = &strip.add<toolkit::Image>(
-            s.thumbnail,
-            Rect::ofSize(s.left, 0, storage::thumbnailSize, storage::thumbnailSize),
+            s.thumbnail, Rect::ofSize(s.left, 0, storage::thumbnailSize, storage::thumbnailSize),
             Cursor::HandPoint, toolkit::Image::Options{.stretch = true});
     }
     return thumbnails;

@@ -42,8 +42,7 @@ void LineWidthPicker::update() {
 
 bool LineWidthPicker::choose(std::size_t preview, ShiftState shift) {
     const int width = previewTable[preview].width;
-    if (board_.lineWidth() == width || shift.has(ShiftState::Left) ||
-        shift.has(ShiftState::Right))
+    if (board_.lineWidth() == width || shift.has(ShiftState::Left) || shift.has(ShiftState::Right))
         return false;
     board_.setLineWidth(width);
     return true;

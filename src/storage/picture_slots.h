@@ -35,8 +35,7 @@ class PictureSlots {
 public:
     PictureSlots(std::array<toolkit::Image*, 5> thumbnails, painting::DrawingBoard& board,
                  FolderSource folder, toolkit::ApplicationServices& services)
-        : thumbnails_(thumbnails), board_(board), folder_(std::move(folder)),
-          services_(services) {}
+        : thumbnails_(thumbnails), board_(board), folder_(std::move(folder)), services_(services) {}
 
     // Shows the slot's picture in its thumbnail, or white for an empty slot.
     void loadThumbnail(std::size_t slot);

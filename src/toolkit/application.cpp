@@ -4,6 +4,8 @@
 
 namespace toolkit {
 
-void Application::report(const std::string& message) { services_.showError(reportText(message)); }
+void Application::report(const std::string& message) {
+    services_.showError(reportText(message));
+}
 
 } // namespace toolkit

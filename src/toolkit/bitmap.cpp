@@ -43,8 +43,7 @@ std::size_t Bitmap::strideFor(int width, int bitsPerPixel) {
 
 Bitmap::Bitmap(int width, int height, int bitsPerPixel)
     : width_(width), height_(height), bitsPerPixel_(bitsPerPixel) {
-    if (width <= 0 || height <= 0 ||
-        static_cast<std::int64_t>(width) * height > maxPixels)
+    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > maxPixels)
         throw Error(outOfResources);
     stride_ = strideFor(width, bitsPerPixel);
     try {
@@ -62,7 +61,9 @@ Bitmap Bitmap::filled(int width, int height, Rgb colour) {
     return bitmap;
 }
 
-void Bitmap::setPalette(std::vector<Rgb> palette) { palette_ = std::move(palette); }
+void Bitmap::setPalette(std::vector<Rgb> palette) {
+    palette_ = std::move(palette);
+}
 
 ChannelMasks Bitmap::effectiveMasks() const {
     if (masks_)
@@ -92,7 +93,9 @@ std::uint32_t Bitmap::rawPixel(int x, int y) const {
     }
 }
 
-void Bitmap::setRawPixel(int x, int y, std::uint32_t value) { fillSpan(y, x, x + 1, value); }
+void Bitmap::setRawPixel(int x, int y, std::uint32_t value) {
+    fillSpan(y, x, x + 1, value);
+}
 
 Rgb Bitmap::decode(std::uint32_t raw) const {
     if (bitsPerPixel_ <= 8)
@@ -104,7 +107,9 @@ Rgb Bitmap::decode(std::uint32_t raw) const {
     return {channelFrom(raw, m.red), channelFrom(raw, m.green), channelFrom(raw, m.blue)};
 }
 
-Rgb Bitmap::pixel(int x, int y) const { return decode(rawPixel(x, y)); }
+Rgb Bitmap::pixel(int x, int y) const {
+    return decode(rawPixel(x, y));
+}
 
 std::uint32_t Bitmap::encode(Rgb c) const {
     if (bitsPerPixel_ <= 8) {
@@ -137,7 +142,8 @@ void Bitmap::fillSpan(int y, int x0, int x1, std::uint32_t raw) {
     case 1:
         for (int x = x0; x < x1; ++x) {
             const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (x & 7));
-            p[x >> 3] = static_cast<std::uint8_t>((raw & 1) ? (p[x >> 3] | bit) : (p[x >> 3] & ~bit));
+            p[x >> 3] =
+                static_cast<std::uint8_t>((raw & 1) ? (p[x >> 3] | bit) : (p[x >> 3] & ~bit));
         }
         break;
     case 4:

@@ -1,6 +1,7 @@
 #include "toolkit/canvas.h"
 
 #include "toolkit/line_raster.h"
+#include "toolkit/thin_line.h"
 
 #include <cstring>
 
@@ -46,7 +47,19 @@ Rect Canvas::lineTo(Point p) {
     const int width = pen.width < 1 ? 1 : pen.width;
     Bitmap& bitmap = *bitmap_;
     Rect r;
-    if (bitmap.bitsPerPixel() == 32) {
+    if (width == 1) {
+        // The thinnest pen steps pixel by pixel, as a child's fine lines want.
+        if (bitmap.bitsPerPixel() == 32) {
+            std::uint8_t* const rows = bitmap.row(0);
+            const std::size_t stride = bitmap.stride();
+            r = forEachThinLinePixel(from, p, boundsOf(bitmap), [=](int x, int y) {
+                std::memcpy(rows + static_cast<std::size_t>(y) * stride + 4 * x, &raw, 4);
+            });
+        } else {
+            r = forEachThinLinePixel(from, p, boundsOf(bitmap),
+                                     [&](int x, int y) { bitmap.fillSpan(y, x, x + 1, raw); });
+        }
+    } else if (bitmap.bitsPerPixel() == 32) {
         // The kind of picture the program creates: its rows are written directly.
         std::uint8_t* const rows = bitmap.row(0);
         const std::size_t stride = bitmap.stride();

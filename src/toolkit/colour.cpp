@@ -7,10 +7,16 @@ namespace {
 Rgb buttonFaceRgb{239, 239, 239};
 } // namespace
 
-void setButtonFace(Rgb rgb) { buttonFaceRgb = rgb; }
+void setButtonFace(Rgb rgb) {
+    buttonFaceRgb = rgb;
+}
 
-Rgb buttonFace() { return buttonFaceRgb; }
+Rgb buttonFace() {
+    return buttonFaceRgb;
+}
 
-Rgb Colour::resolve() const { return system_ == System::ButtonFace ? buttonFaceRgb : rgb_; }
+Rgb Colour::resolve() const {
+    return system_ == System::ButtonFace ? buttonFaceRgb : rgb_;
+}
 
 } // namespace toolkit

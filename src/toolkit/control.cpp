@@ -42,7 +42,9 @@ void Panel::paint(Bitmap& target, const Rect& clip) const {
 void Bevel::paint(Bitmap& target, const Rect& clip) const {
     // A raised line seen edge-on: the desktop's light shade of the button face.
     const Rgb face = buttonFace();
-    const auto lighten = [](std::uint8_t c) { return static_cast<std::uint8_t>(c + (255 - c) / 2); };
+    const auto lighten = [](std::uint8_t c) {
+        return static_cast<std::uint8_t>(c + (255 - c) / 2);
+    };
     fillRect(target, clientRect().intersected(clip),
              Colour(lighten(face.r), lighten(face.g), lighten(face.b)));
     // The lower-right half of a raised box is in shadow; on a 1-pixel line the
@@ -108,15 +110,15 @@ void Image::paint(Bitmap& target, const Rect& clip) const {
         Rect::ofSize(client.left, client.top, shownWidth, shownHeight).intersected(clip);
     if (area.empty())
         return;
-    const bool identity = !options_.stretch ||
-                          (source.width() == width() && source.height() == height());
+    const bool identity =
+        !options_.stretch || (source.width() == width() && source.height() == height());
     const std::uint32_t seeThrough = source.rawPixel(0, source.height() - 1);
     const bool plainTrueColour = source.bitsPerPixel() == 32 && !source.masks();
     for (int ty = area.top; ty < area.bottom; ++ty) {
         const int ly = ty - client.top;
-        const int sy = identity ? ly
-                                : static_cast<int>(static_cast<std::int64_t>(ly) * source.height() /
-                                                   height());
+        const int sy =
+            identity ? ly
+                     : static_cast<int>(static_cast<std::int64_t>(ly) * source.height() / height());
         std::uint8_t* out = target.row(ty);
         if (identity && plainTrueColour && !options_.transparent) {
             std::memcpy(out + 4 * area.left, source.row(sy) + 4 * (area.left - client.left),
@@ -125,9 +127,10 @@ void Image::paint(Bitmap& target, const Rect& clip) const {
         }
         for (int tx = area.left; tx < area.right; ++tx) {
             const int lx = tx - client.left;
-            const int sx = identity ? lx
-                                    : static_cast<int>(static_cast<std::int64_t>(lx) *
-                                                       source.width() / width());
+            const int sx =
+                identity
+                    ? lx
+                    : static_cast<int>(static_cast<std::int64_t>(lx) * source.width() / width());
             const std::uint32_t raw = source.rawPixel(sx, sy);
             if (options_.transparent && raw == seeThrough)
                 continue;

@@ -36,7 +36,9 @@ void PointerRouter::press(Point client, MouseButton button, ShiftState shift) {
         captured_ = control;
     if (control->onMouseDown) {
         const Rect r = control->clientRect();
-        app_.handle([&] { control->onMouseDown(*control, button, shift, client.x - r.left, client.y - r.top); });
+        app_.handle([&] {
+            control->onMouseDown(*control, button, shift, client.x - r.left, client.y - r.top);
+        });
     }
 }
 
@@ -45,7 +47,8 @@ void PointerRouter::move(Point client, ShiftState shift) {
     if (!control || !control->onMouseMove)
         return;
     const Rect r = control->clientRect();
-    app_.handle([&] { control->onMouseMove(*control, shift, client.x - r.left, client.y - r.top); });
+    app_.handle(
+        [&] { control->onMouseMove(*control, shift, client.x - r.left, client.y - r.top); });
 }
 
 void PointerRouter::release(Point client, MouseButton button, ShiftState shift) {
@@ -58,7 +61,8 @@ void PointerRouter::release(Point client, MouseButton button, ShiftState shift) 
     if (!control || !control->onMouseUp)
         return;
     const Rect r = control->clientRect();
-    app_.handle([&] { control->onMouseUp(*control, button, shift, client.x - r.left, client.y - r.top); });
+    app_.handle(
+        [&] { control->onMouseUp(*control, button, shift, client.x - r.left, client.y - r.top); });
 }
 
 } // namespace toolkit

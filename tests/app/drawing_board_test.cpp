@@ -174,7 +174,7 @@ TEST_F(DrawingBoardTest, MovesAroundThePaintingPutThePenOnItsBorder) {
 }
 
 TEST_F(DrawingBoardTest, MovesOverPicturesBevelsBackgroundAndOutsideLeaveThePen) {
-    const Point places[] = {{30, 30}, {700, 30}, {64, 300}, {666, 300}, {300, 64}, {300, 577},
+    const Point places[] = {{30, 30},   {700, 30}, {64, 300}, {666, 300}, {300, 64}, {300, 577},
                             {665, 300}, {30, 620}, {-5, 300}, {300, -20}, {900, 900}};
     for (const Point& p : places) {
         moveOnPainting(123, 321);

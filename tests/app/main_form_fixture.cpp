@@ -33,7 +33,9 @@ void MainFormTest::press(toolkit::Point p, toolkit::MouseButton b, toolkit::Shif
     router_->press(p, b, s);
 }
 
-void MainFormTest::move(toolkit::Point p, toolkit::ShiftState s) { router_->move(p, s); }
+void MainFormTest::move(toolkit::Point p, toolkit::ShiftState s) {
+    router_->move(p, s);
+}
 
 void MainFormTest::release(toolkit::Point p, toolkit::MouseButton b, toolkit::ShiftState s) {
     router_->release(p, b, s);

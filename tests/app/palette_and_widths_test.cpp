@@ -19,7 +19,9 @@ Point swatchCentre(std::size_t i) {
     const int left = swatchTable[i].column == painting::Column::Left ? 0 : 667;
     return {left + 32, 65 + swatchTable[i].top + 32};
 }
-Point previewCentre(std::size_t i) { return {65 + previewTable[i].left + 32, 578 + 32}; }
+Point previewCentre(std::size_t i) {
+    return {65 + previewTable[i].left + 32, 578 + 32};
+}
 
 class PaletteTest : public MainFormTest {
 protected:
@@ -51,8 +53,7 @@ protected:
         const auto framed = framedPreviews();
         ASSERT_EQ(framed.size(), 1u);
         EXPECT_EQ(previewTable[framed[0]].width, form().board.lineWidth());
-        const toolkit::Rgb previewColour =
-            colour == toolkit::clWhite ? black : colour.resolve();
+        const toolkit::Rgb previewColour = colour == toolkit::clWhite ? black : colour.resolve();
         for (std::size_t i = 0; i < previewTable.size(); ++i)
             EXPECT_EQ(form().previews[i]->picture()->pixel(32, 32), previewColour) << i;
         EXPECT_EQ(form().previews[framed[0]]->picture()->pixel(1, 1), previewColour);
@@ -90,7 +91,7 @@ TEST_F(PaletteTest, HoveringChoosesUnlessTheLeftOrRightButtonIsHeld) {
         SCOPED_TRACE(c.name);
         move(swatchCentre(painting::blackSwatch));
         move(previewCentre(2));
-        move(swatchCentre(2), c.shift); // Red
+        move(swatchCentre(2), c.shift);  // Red
         move(previewCentre(4), c.shift); // width 16
         EXPECT_EQ(form().board.colour() == toolkit::clRed, c.chooses);
         EXPECT_EQ(form().board.lineWidth() == 16, c.chooses);
@@ -141,7 +142,7 @@ TEST_F(PaletteTest, ALeftPressOnASwatchDoesNotChooseWhileHeld) {
 }
 
 TEST_F(PaletteTest, StrokesTakeTheChosenColourAndWidth) {
-    move(swatchCentre(2)); // Red
+    move(swatchCentre(2));  // Red
     move(previewCentre(3)); // width 8
     pressOnPainting(300, 300);
     moveOnPainting(400, 300, ShiftState::Left);

@@ -23,7 +23,7 @@ protected:
 TEST_F(PersistenceTest, APaintingComesBackAtTheNextStart) {
     start();
     EXPECT_FALSE(fs::exists(last()));
-    move({30, 65 + 128 + 5}); // Red
+    move({30, 65 + 128 + 5});  // Red
     move({65 + 412 + 5, 600}); // width 16
     pressOnPainting(200, 200);
     release({265, 265}, MouseButton::Left);

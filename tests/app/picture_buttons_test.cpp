@@ -12,8 +12,12 @@ using toolkit::ShiftState;
 
 constexpr Point clearButton{32, 32};
 constexpr Point stopButton{698, 32};
-Point swatch(int i) { return {i < 8 ? 32 : 699, 65 + (i % 8) * 64 + 32}; }
-Point thumbnail(int slot) { return {65 + storage::slotTable[slot - 1].left + 32, 32}; }
+Point swatch(int i) {
+    return {i < 8 ? 32 : 699, 65 + (i % 8) * 64 + 32};
+}
+Point thumbnail(int slot) {
+    return {65 + storage::slotTable[slot - 1].left + 32, 32};
+}
 constexpr Point overPainting{365, 365};
 constexpr Point outsideWindow{-300, 900};
 constexpr ShiftState leftHeld = ShiftState::Left;
@@ -89,17 +93,42 @@ TEST_F(PictureButtonTest, RightOrMiddlePressesAreCancelledByAMoveOverAnotherCont
         bool swapsSlot1;
     };
     const Case cases[] = {
-        {"right on Clear, over the painting and back", MouseButton::Right, clearButton,
-         {overPainting, clearButton}, clearButton, 0, false},
+        {"right on Clear, over the painting and back",
+         MouseButton::Right,
+         clearButton,
+         {overPainting, clearButton},
+         clearButton,
+         0,
+         false},
         // A swap with an empty slot whitens the painting as a clear does.
-        {"right click on a thumbnail", MouseButton::Right, thumbnail(1), {thumbnail(1)},
-         thumbnail(1), 1, true},
-        {"middle click on a thumbnail", MouseButton::Middle, thumbnail(1), {}, thumbnail(1), 1,
+        {"right click on a thumbnail",
+         MouseButton::Right,
+         thumbnail(1),
+         {thumbnail(1)},
+         thumbnail(1),
+         1,
          true},
-        {"right press on thumbnail 1, release over thumbnail 3", MouseButton::Right,
-         thumbnail(1), {}, thumbnail(3), 0, false},
-        {"right on Clear across a bevel and back", MouseButton::Right, clearButton,
-         {{64, 64}, clearButton}, clearButton, 1, false},
+        {"middle click on a thumbnail",
+         MouseButton::Middle,
+         thumbnail(1),
+         {},
+         thumbnail(1),
+         1,
+         true},
+        {"right press on thumbnail 1, release over thumbnail 3",
+         MouseButton::Right,
+         thumbnail(1),
+         {},
+         thumbnail(3),
+         0,
+         false},
+        {"right on Clear across a bevel and back",
+         MouseButton::Right,
+         clearButton,
+         {{64, 64}, clearButton},
+         clearButton,
+         1,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -163,11 +192,11 @@ TEST_F(PictureButtonTest, EachMoveHandlerClearsTheOtherFlags) {
         int keeps; // the flag that survives, or -1
     };
     const Case cases[] = {
-        {"Clear", clearButton, 0},       {"BMP1", thumbnail(1), 1},
-        {"BMP5", thumbnail(5), 5},       {"Stop", stopButton, 6},
-        {"painting", overPainting, -1},  {"swatch", swatch(9), -1},
+        {"Clear", clearButton, 0},        {"BMP1", thumbnail(1), 1},
+        {"BMP5", thumbnail(5), 5},        {"Stop", stopButton, 6},
+        {"painting", overPainting, -1},   {"swatch", swatch(9), -1},
         {"preview", {65 + 130, 600}, -1}, {"top strip", {70, 30}, -1},
-        {"bottom strip", {70, 600}, -1}, {"background", {30, 620}, -1},
+        {"bottom strip", {70, 600}, -1},  {"background", {30, 620}, -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);

@@ -56,7 +56,7 @@ TEST_F(PictureSlotsTest, AFirstStartShowsFiveWhiteThumbnailsAndWritesNoFile) {
 
 TEST_F(PictureSlotsTest, SwappingAnEmptySlotParksThePaintingAndStartsAWhiteOne) {
     start();
-    move({30, 65 + 128 + 10}); // Red
+    move({30, 65 + 128 + 10});  // Red
     move({65 + 412 + 10, 600}); // width 16
     drawMark(300, 256);
     const Bitmap drawn = painting();
@@ -126,9 +126,7 @@ TEST_F(PictureSlotsTest, APictureOfAnotherSizeComesInAtItsOwnSize) {
 }
 
 TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
-    {
-        std::ofstream(slotFile(2)) << "this is not a picture at all";
-    }
+    { std::ofstream(slotFile(2)) << "this is not a picture at all"; }
     start();
     // The thumbnail of slot 2 and those after it are not loaded.
     ASSERT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});

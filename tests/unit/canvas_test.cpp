@@ -64,7 +64,9 @@ TEST(CanvasTest, EdgesAndFarAwayPointsAreClipped) {
         {"leaves at the top", {10, 20}, {10, -100}, {10, 0, 11, 21}},
         {"leaves at the bottom", {10, 20}, {10, 100}, {10, 20, 11, 40}},
         {"crosses from far away", {INT_MIN, 5}, {INT_MAX, 5}, {0, 5, 50, 6}},
-        {"diagonal from the corners of the plane", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX},
+        {"diagonal from the corners of the plane",
+         {INT_MIN, INT_MIN},
+         {INT_MAX, INT_MAX},
          {0, 0, 40, 40}},
         {"wholly outside", {-10, -10}, {-10, 500}, {}},
     };

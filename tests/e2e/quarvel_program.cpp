@@ -127,6 +127,15 @@ int Quarvel::visibleWindowCount() const {
     return count;
 }
 
+void Quarvel::chooseAboutFromMenuBar() const {
+    // "About" follows "File" on the menu bar and acts at once when clicked.
+    const Point about{window_.position.x + 62, (window_.position.y + clientOrigin().y) / 2};
+    runXdotool(
+        {"mousemove", coordinate(about.x), coordinate(about.y), "sleep", stepPause, "click", "1"});
+    runXdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(process_->pid()),
+                "--name", "^About$"});
+}
+
 void Quarvel::chooseExitFromFileMenu() const {
     // "File" is the first entry of the menu bar, which fills the window above
     // the client area; it has no access key of its own.

@@ -68,6 +68,11 @@ public:
     void click(int button, Point at) const { drag(button, {at}); }
     // Opens the File menu with the pointer and chooses Exit by its access key.
     void chooseExitFromFileMenu() const;
+    // Clicks "About" on the menu bar and waits for the About box to show.
+    void chooseAboutFromMenuBar() const;
+    // Plays xdotool steps ("mousemove", x, y, "mousedown", "1", ...) with
+    // client-area positions turned into screen positions by the caller.
+    void playPointerSteps(const std::vector<std::string>& steps) const { runXdotool(steps); }
 
     void sendSignal(int signal) { process_->sendSignal(signal); }
     // The wait status once the program has ended within `timeout`.

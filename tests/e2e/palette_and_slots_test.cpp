@@ -79,7 +79,7 @@ TEST_F(QuarvelWindow, APaintingParkedInASlotComesBackAfterARestart) {
         EXPECT_EQ(paintingPixel(program, shot, {300, 256}), white);
         EXPECT_TRUE(std::filesystem::exists(folder.file("BMP2.bmp")));
         program.chooseExitFromFileMenu();
-        ASSERT_TRUE(program.waitForExit().has_value());
+        expectCleanExit(program);
     }
     Quarvel program(*x, folder);
     Screenshot shot = program.screenshotWhen(

@@ -1,5 +1,7 @@
 #include "quarvel_window.h"
 
+#include <sys/wait.h>
+
 namespace e2e {
 
 Rgb bmpPixel(const std::filesystem::path& file, Point p) {
@@ -35,6 +37,12 @@ bool allBlack(const Quarvel& program, const Screenshot& shot, const std::vector<
         if (paintingPixel(program, shot, p) != black)
             return false;
     return true;
+}
+
+void expectCleanExit(Quarvel& program) {
+    const std::optional<int> status = program.waitForExit();
+    ASSERT_TRUE(status.has_value()) << "the program is still running";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
 }
 
 } // namespace e2e

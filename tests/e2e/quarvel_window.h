@@ -47,6 +47,9 @@ Rgb bmpPixel(const std::filesystem::path& file, Point p);
 // Points on the straight line from a to b, ends included.
 std::vector<Point> along(Point a, Point b, int count);
 
+// The program ends by itself, with exit code 0, within the wait.
+void expectCleanExit(Quarvel& program);
+
 bool allBlack(const Quarvel& program, const Screenshot& shot, const std::vector<Point>& painting);
 
 } // namespace e2e

@@ -4,7 +4,6 @@
 #include "quarvel_window.h"
 
 #include <random>
-#include <sys/wait.h>
 
 namespace e2e {
 namespace {
@@ -12,13 +11,6 @@ namespace {
 constexpr Rgb red{255, 0, 0};
 constexpr Point redSwatch{32, 65 + 128 + 32};
 constexpr Point stopPicture{698, 32};
-
-// The program ended by itself with exit code 0 within the wait.
-void expectCleanExit(Quarvel& program) {
-    const std::optional<int> status = program.waitForExit();
-    ASSERT_TRUE(status.has_value()) << "the program did not end";
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-}
 
 TEST_F(QuarvelWindow, AStormOfRandomPointerInputLeavesTheProgramWorking) {
     ProgramFolder folder;

@@ -4,7 +4,6 @@
 #include "quarvel_window.h"
 
 #include <csignal>
-#include <sys/wait.h>
 
 namespace e2e {
 namespace {
@@ -109,9 +108,7 @@ TEST_F(QuarvelWindow, ExitFromTheFileMenuSavesThePaintingForTheNextStart) {
         Quarvel program(*x, folder);
         program.drag(1, {onPainting(dot)});
         program.chooseExitFromFileMenu();
-        const std::optional<int> status = program.waitForExit();
-        ASSERT_TRUE(status) << "the program is still running";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+        expectCleanExit(program);
     }
     const auto saved = folder.file("LastBMP.bmp");
     ASSERT_TRUE(std::filesystem::exists(saved));
@@ -137,9 +134,7 @@ TEST_F(QuarvelWindow, EndingSignalsSaveThePaintingAndEndTheProgram) {
             [&](const Screenshot& s) { return paintingPixel(program, s, dot) == black; });
 
         program.sendSignal(signal);
-        const std::optional<int> status = program.waitForExit();
-        ASSERT_TRUE(status) << "the program is still running";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
+        expectCleanExit(program);
 
         const auto saved = folder.file("LastBMP.bmp");
         ASSERT_TRUE(std::filesystem::exists(saved));

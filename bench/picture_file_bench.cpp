@@ -37,16 +37,6 @@ QImage qtRead(const Bytes& file) {
     return image;
 }
 
-bool samePixels(const toolkit::Bitmap& a, const toolkit::Bitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return false;
-    return true;
-}
-
 bool samePixels(const QImage& a, const toolkit::Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return false;

@@ -128,4 +128,8 @@ private:
     std::vector<std::uint8_t> encodedSource_;
 };
 
+// Whether two pictures show the same colours at the same size, whatever their
+// pixel formats.
+bool samePixels(const Bitmap& a, const Bitmap& b);
+
 } // namespace toolkit

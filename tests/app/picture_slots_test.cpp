@@ -12,6 +12,7 @@ namespace {
 
 using toolkit::Bitmap;
 using toolkit::MouseButton;
+using toolkit::samePixels;
 using toolkit::ShiftState;
 namespace fs = std::filesystem;
 
@@ -21,16 +22,6 @@ void writePicture(const std::string& path, const Bitmap& b) {
 
 Bitmap readBack(const std::string& path) {
     return toolkit::bmp::read(toolkit::files::readAll(path));
-}
-
-bool samePixels(const Bitmap& a, const Bitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y))
-                return false;
-    return true;
 }
 
 class PictureSlotsTest : public MainFormTest {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <utility>
@@ -91,6 +93,33 @@ std::string programFolder() {
     }
     const std::size_t slash = buffer.rfind('/');
     return slash == std::string::npos ? std::string("/") : buffer.substr(0, slash + 1);
+}
+
+std::string userDataFolder() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return std::string(dataHome) + "/quarvel/";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/share/quarvel/";
+    throw Error("Cannot create file quarvel");
+}
+
+void makeFolders(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path folder(path);
+    if (std::filesystem::is_directory(folder, error))
+        return;
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (part.empty() || std::filesystem::is_directory(made, error))
+            continue;
+        if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
+            throw Error("Cannot create file " + path);
+    }
+    if (!std::filesystem::is_directory(folder, error))
+        throw Error("Cannot create file " + path);
 }
 
 bool exists(const std::string& path) {

@@ -19,6 +19,16 @@ inline constexpr std::uint64_t maxFileSize = std::uint64_t{1} << 30; // 1 GiB
 // Throws toolkit::Error("Cannot open file /proc/self/exe") if the system cannot tell.
 std::string programFolder();
 
+// The program's folder in the user's data folder: $XDG_DATA_HOME/quarvel/ when that
+// is an absolute path, else $HOME/.local/share/quarvel/, ending with '/'. It is only
+// named here, not created. Throws toolkit::Error("Cannot create file quarvel") when
+// neither variable gives an absolute path.
+std::string userDataFolder();
+
+// Creates a folder and any missing parents, new ones private to the user (0700).
+// Throws toolkit::Error("Cannot create file " + path) when it cannot.
+void makeFolders(const std::string& path);
+
 // True only when a regular file (or a link to one) of that name is present; a folder
 // of that name counts as absent.
 bool exists(const std::string& path);

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -151,6 +152,59 @@ TEST(Files, ProgramFolderIgnoresTheCurrentFolder) {
                   return files::programFolder() == expected ? 0 : 1;
               }),
               0);
+}
+
+// Sets an environment variable for one scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(Files, UserDataFolderFollowsXdgThenHome) {
+    struct Case {
+        const char* dataHome;
+        const char* home;
+        const char* expected; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"/data", "/home/kid", "/data/quarvel/"},
+        {nullptr, "/home/kid", "/home/kid/.local/share/quarvel/"},
+        {"", "/home/kid", "/home/kid/.local/share/quarvel/"},
+        {"relative/data", "/home/kid", "/home/kid/.local/share/quarvel/"},
+        {nullptr, nullptr, nullptr},
+        {"relative", "also-relative", nullptr},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv data("XDG_DATA_HOME", c.dataHome);
+        ScopedEnv home("HOME", c.home);
+        if (c.expected)
+            EXPECT_EQ(files::userDataFolder(), c.expected);
+        else
+            EXPECT_THROW(files::userDataFolder(), toolkit::Error);
+    }
+}
+
+TEST(Files, MakeFoldersCreatesPrivateParents) {
+    TempFolder t;
+    const std::string deep = t / "a/b/c/";
+    files::makeFolders(deep);
+    files::makeFolders(deep); // present already: nothing to do
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "a/b").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    writeFile(t / "file", "x");
+    EXPECT_THROW(files::makeFolders(t / "file/sub"), toolkit::Error);
 }
 
 TEST(Files, ExistsOnlyForRegularFiles) {

@@ -10,15 +10,17 @@ namespace bench {
 namespace {
 
 constexpr std::array<toolkit::Colour, 16> sixteenColours{
-    toolkit::clBlack,  toolkit::clMaroon,  toolkit::clGreen, toolkit::clOlive,
-    toolkit::clNavy,   toolkit::clPurple,  toolkit::clTeal,  toolkit::clGray,
-    toolkit::clSilver, toolkit::clRed,     toolkit::clLime,  toolkit::clYellow,
-    toolkit::clBlue,   toolkit::clFuchsia, toolkit::clAqua,  toolkit::clWhite};
+    toolkit::colours::black, toolkit::colours::maroon,  toolkit::colours::green,
+    toolkit::colours::olive, toolkit::colours::navy,    toolkit::colours::purple,
+    toolkit::colours::teal,  toolkit::colours::gray,    toolkit::colours::silver,
+    toolkit::colours::red,   toolkit::colours::lime,    toolkit::colours::yellow,
+    toolkit::colours::blue,  toolkit::colours::fuchsia, toolkit::colours::aqua,
+    toolkit::colours::white};
 
 // The colours a child reaches for.
-constexpr std::array<toolkit::Colour, 6> strokeColours{toolkit::clBlack,  toolkit::clRed,
-                                                       toolkit::clBlue,   toolkit::clLime,
-                                                       toolkit::clYellow, toolkit::clFuchsia};
+constexpr std::array<toolkit::Colour, 6> strokeColours{
+    toolkit::colours::black, toolkit::colours::red,    toolkit::colours::blue,
+    toolkit::colours::lime,  toolkit::colours::yellow, toolkit::colours::fuchsia};
 
 toolkit::Bitmap whiteSheet(int bitsPerPixel) {
     toolkit::Bitmap sheet(paintingWidth, paintingHeight, bitsPerPixel);
@@ -28,7 +30,7 @@ toolkit::Bitmap whiteSheet(int bitsPerPixel) {
             table.push_back(c.resolve());
         sheet.setPalette(std::move(table));
     }
-    const std::uint32_t white = sheet.encode(toolkit::clWhite.resolve());
+    const std::uint32_t white = sheet.encode(toolkit::colours::white.resolve());
     for (int y = 0; y < paintingHeight; ++y)
         sheet.fillSpan(y, 0, paintingWidth, white);
     return sheet;

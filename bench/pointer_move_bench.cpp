@@ -7,7 +7,9 @@
 #include "child_drawing.h"
 #include "freehand_path.h"
 
-#include "app/main_form.h"
+#include "app/main_screen.h"
+#include "recording_services.h"
+#include "temp_folder.h"
 #include "toolkit/router.h"
 
 #include <benchmark/benchmark.h>
@@ -27,48 +29,20 @@ namespace {
 constexpr toolkit::Point paintingOrigin{65, 65};
 constexpr int lineWidth = 16;
 
-struct SilentServices : toolkit::ApplicationServices {
-    void showError(const std::string&) override {}
-    void setApplicationCursor(toolkit::Cursor) override {}
-    void closeMainWindow() override {}
-};
-
-// A fresh program folder, so start-up finds no pictures; removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quarvel-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
-            throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern + "/";
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 // The main window started headless, with its client area painted once into a
 // backing picture as the host keeps it.
 struct StartedWindow {
-    TempFolder folder;
-    SilentServices services;
+    testsupport::TempFolder folder;
+    testsupport::RecordingServices services;
     toolkit::Application app{services};
-    app::TMainForm form{app, [this] { return folder.path(); }};
-    toolkit::PointerRouter router{form.form(), app};
-    toolkit::Bitmap backing{form.form().width(), form.form().height(), 32};
+    app::MainScreen screen{app, [this] { return folder.path(); }};
+    toolkit::PointerRouter router{screen.window(), app};
+    toolkit::Bitmap backing{screen.window().width(), screen.window().height(), 32};
 
     StartedWindow() {
-        app.handle([this] { form.FormCreate(); });
-        form.board.setLineWidth(lineWidth);
-        toolkit::renderForm(form.form(), backing, wholeClientArea());
+        app.handle([this] { screen.start(); });
+        screen.painting().setLineWidth(lineWidth);
+        toolkit::renderWindow(screen.window(), backing, wholeClientArea());
     }
     toolkit::Rect wholeClientArea() const { return {0, 0, backing.width(), backing.height()}; }
 };
@@ -99,15 +73,14 @@ private:
 
 void pointerMoveQuarvel(benchmark::State& state) {
     StartedWindow window;
-    window.form.form().setRepaintListener([&window](const toolkit::Rect& changed) {
-        toolkit::renderForm(window.form.form(), window.backing, changed);
+    window.screen.window().setRepaintListener([&window](const toolkit::Rect& changed) {
+        toolkit::renderWindow(window.screen.window(), window.backing, changed);
     });
     PathWalker walker(freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 0, 11));
-    window.router.press(onPainting(walker.current()), toolkit::MouseButton::Left,
-                        toolkit::ShiftState::Left);
+    window.router.press({.position = onPainting(walker.current()), .held = toolkit::Held::Left});
     const std::uint64_t allocationsBefore = allocationsSoFar();
     for (auto _ : state) {
-        window.router.move(onPainting(walker.next()), toolkit::ShiftState::Left);
+        window.router.move({.position = onPainting(walker.next()), .held = toolkit::Held::Left});
         benchmark::ClobberMemory();
     }
     state.counters["allocations"] =
@@ -122,7 +95,7 @@ void fullRepaint(benchmark::State& state) {
     StartedWindow window;
     const toolkit::Rect all = window.wholeClientArea();
     for (auto _ : state) {
-        toolkit::renderForm(window.form.form(), window.backing, all);
+        toolkit::renderWindow(window.screen.window(), window.backing, all);
         benchmark::ClobberMemory();
     }
 }

@@ -31,7 +31,7 @@ void strokeQuarvel(benchmark::State& state, int width) {
     toolkit::Bitmap picture =
         toolkit::Bitmap::filled(paintingWidth, paintingHeight, {255, 255, 255});
     toolkit::Canvas canvas(picture);
-    canvas.pen.colour = toolkit::clNavy;
+    canvas.pen.colour = toolkit::colours::navy;
     canvas.pen.width = width;
     for (auto _ : state) {
         canvas.moveTo(path.front());

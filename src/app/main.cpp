@@ -1,7 +1,7 @@
 // The program entry: the Qt application, the main window class and its host.
 
 #include "app/about/about_box.h"
-#include "app/main_form.h"
+#include "app/main_screen.h"
 #include "host/app_icon.h"
 #include "host/host_services.h"
 #include "host/main_window.h"
@@ -37,17 +37,17 @@ int main(int argc, char* argv[]) {
 
     host::HostServices services;
     toolkit::Application application(services);
-    app::TMainForm mainForm(application, &toolkit::files::programFolder);
+    app::MainScreen mainScreen(application, &toolkit::files::programFolder);
     // A failing step ends the start-up sequence; the window opens all the same.
-    application.handle([&] { mainForm.FormCreate(); });
+    application.handle([&] { mainScreen.start(); });
 
-    toolkit::PointerRouter router(mainForm.form(), application);
-    host::MainWindow window(mainForm.form(), application, router,
-                            [&] { return mainForm.closeRequested(); });
+    toolkit::PointerRouter router(mainScreen.window(), application);
+    host::MainWindow window(mainScreen.window(), application, router,
+                            [&] { return mainScreen.closeRequested(); });
     services.setMainWindow(window);
     // Created hidden once the start-up sequence has run; one box for the run.
-    app::TAboutBox aboutBox(&window);
-    mainForm.showAboutBox = [&aboutBox] { aboutBox.showBox(); };
+    app::AboutBox aboutBox(&window);
+    mainScreen.showAboutBox = [&aboutBox] { aboutBox.showBox(); };
     host::SessionEnd sessionEnd(window);
 
     window.show();

@@ -1,37 +1,43 @@
 #pragma once
 
+#include "storage/picture_slots.h"
+
 #include <array>
 #include <cstddef>
 
 namespace app {
 
-// The seven pictures that act when pressed and released, each with the flag
-// that remembers its press.
+// What a picture button does when it is pressed and released.
+enum class ButtonAction : std::uint8_t { ClearPainting, SwapSlot, Exit };
+
 struct PictureButtonSpec {
-    const char* control;
-    const char* flag;
-    const char* pressHandler;
-    const char* moveHandler;
-    const char* releaseHandler;
-    const char* action;
+    const char* name;
+    ButtonAction action;
+    std::size_t slot = 0; // for SwapSlot
 };
 
-inline constexpr std::array<PictureButtonSpec, 7> pictureButtonTable{{
-    {"Clear", "ClearArmed", "ClearMouseDown", "ClearMouseMove", "ClearMouseUp",
-     "ClearBitmap1Click"},
-    {"BMP1", "BMP1Armed", "BMP1MouseDown", "BMP1MouseMove", "BMP1MouseUp", "BMP1Swap"},
-    {"BMP2", "BMP2Armed", "BMP2MouseDown", "BMP2MouseMove", "BMP2MouseUp", "BMP2Swap"},
-    {"BMP3", "BMP3Armed", "BMP3MouseDown", "BMP3MouseMove", "BMP3MouseUp", "BMP3Swap"},
-    {"BMP4", "BMP4Armed", "BMP4MouseDown", "BMP4MouseMove", "BMP4MouseUp", "BMP4Swap"},
-    {"BMP5", "BMP5Armed", "BMP5MouseDown", "BMP5MouseMove", "BMP5MouseUp", "BMP5Swap"},
-    {"Stop", "StopArmed", "StopMouseDown", "StopMouseMove", "StopMouseUp", "ExitClick"},
-}};
+namespace detail {
+constexpr auto makePictureButtonTable() {
+    std::array<PictureButtonSpec, storage::slotTable.size() + 2> table{};
+    std::size_t row = 0;
+    table[row++] = {"Clear", ButtonAction::ClearPainting};
+    for (std::size_t slot = 0; slot < storage::slotTable.size(); ++slot)
+        table[row++] = {storage::slotTable[slot].thumbnail, ButtonAction::SwapSlot, slot};
+    table[row++] = {"Stop", ButtonAction::Exit};
+    return table;
+}
+} // namespace detail
 
-inline constexpr std::size_t clearButton = 0;
-inline constexpr std::size_t firstSlotButton = 1;
-inline constexpr std::size_t stopButton = 6;
+// The pictures that act when pressed and released: the clear picture, the
+// slot thumbnails and the stop picture. Each has a click flag that remembers
+// its press, in the same order.
+inline constexpr auto pictureButtonTable = detail::makePictureButtonTable();
 
-// The click flags, one per picture button, in the table's order. All start clear.
+inline constexpr std::size_t clearRow = 0;
+inline constexpr std::size_t firstSlotRow = 1;
+inline constexpr std::size_t stopRow = pictureButtonTable.size() - 1;
+
+// The click flags. All start clear.
 using ClickFlags = std::array<bool, pictureButtonTable.size()>;
 
 } // namespace app

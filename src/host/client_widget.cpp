@@ -9,28 +9,27 @@
 
 namespace host {
 
-using toolkit::ShiftState;
-
-ClientWidget::ClientWidget(toolkit::Form& form, toolkit::PointerRouter& router, QWidget* parent)
-    : QWidget(parent), form_(form), router_(router), backing_(form.width(), form.height(), 32),
+ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router, QWidget* parent)
+    : QWidget(parent), window_(window), router_(router),
+      backing_(window.width(), window.height(), 32),
       // Both use B,G,R,X rows top-down with the same stride: Qt reads our pixels
       // in place.
-      picture_(backing_.row(0), form.width(), form.height(),
+      picture_(backing_.row(0), window.width(), window.height(),
                static_cast<qsizetype>(backing_.stride()), QImage::Format_RGB32) {
-    setFixedSize(form.width(), form.height());
+    setFixedSize(window.width(), window.height());
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(cursorShape(shownCursor_));
-    toolkit::renderForm(form_, backing_, {0, 0, form.width(), form.height()});
-    form_.setRepaintListener([this](const toolkit::Rect& area) { repaintClient(area); });
+    toolkit::renderWindow(window_, backing_, {0, 0, window.width(), window.height()});
+    window_.setRepaintListener([this](const toolkit::Rect& area) { repaintClient(area); });
 }
 
 ClientWidget::~ClientWidget() {
-    form_.setRepaintListener(nullptr);
+    window_.setRepaintListener(nullptr);
 }
 
 void ClientWidget::repaintClient(const toolkit::Rect& area) {
-    toolkit::renderForm(form_, backing_, area);
+    toolkit::renderWindow(window_, backing_, area);
     update(area.left, area.top, area.width(), area.height());
 }
 
@@ -56,35 +55,45 @@ bool ClientWidget::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void ClientWidget::press(QMouseEvent* event, ShiftState extra) {
-    const toolkit::Point at = routerPoint(event->position());
+toolkit::PointerEvent ClientWidget::pointerEvent(QMouseEvent* event) const {
+    toolkit::PointerEvent e;
+    e.position = routerPoint(event->position());
+    e.held = routerHeld(event->modifiers(), event->buttons());
+    return e;
+}
+
+void ClientWidget::press(QMouseEvent* event, bool doubleClick) {
+    toolkit::PointerEvent e = pointerEvent(event);
     if (const auto button = routerButton(event->button())) {
-        const ShiftState shift = routerShiftState(event->modifiers(), event->buttons());
-        router_.press(at, *button, ShiftState(shift.flags() | extra.flags()));
+        e.button = *button;
+        e.doubleClick = doubleClick;
+        router_.press(e);
     }
-    showCursorOf(at);
+    showCursorOf(e.position);
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
-    press(event, {});
+    press(event, false);
 }
 
 // Qt delivers the second press of a double click as this event only.
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    press(event, ShiftState::Double);
+    press(event, true);
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
-    const toolkit::Point at = routerPoint(event->position());
-    router_.move(at, routerShiftState(event->modifiers(), event->buttons()));
-    showCursorOf(at);
+    const toolkit::PointerEvent e = pointerEvent(event);
+    router_.move(e);
+    showCursorOf(e.position);
 }
 
 void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
-    const toolkit::Point at = routerPoint(event->position());
-    if (const auto button = routerButton(event->button()))
-        router_.release(at, *button, routerShiftState(event->modifiers(), event->buttons()));
-    showCursorOf(at);
+    toolkit::PointerEvent e = pointerEvent(event);
+    if (const auto button = routerButton(event->button())) {
+        e.button = *button;
+        router_.release(e);
+    }
+    showCursorOf(e.position);
 }
 
 void ClientWidget::showCursorOf(toolkit::Point client) {

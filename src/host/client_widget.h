@@ -1,20 +1,21 @@
 #pragma once
 
 #include "toolkit/bitmap.h"
-#include "toolkit/form.h"
 #include "toolkit/router.h"
+#include "toolkit/window.h"
 
 #include <QImage>
 #include <QWidget>
 
 namespace host {
 
-// The form's client area as one widget: it shows the control tree, painted into
+// The window's client area as one widget: it shows the control tree, painted into
 // a backing picture, and hands every pointer event to the router, which finds
 // the control it belongs to.
 class ClientWidget final : public QWidget {
 public:
-    ClientWidget(toolkit::Form& form, toolkit::PointerRouter& router, QWidget* parent = nullptr);
+    ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router,
+                 QWidget* parent = nullptr);
     ~ClientWidget() override;
     ClientWidget(const ClientWidget&) = delete;
     ClientWidget& operator=(const ClientWidget&) = delete;
@@ -32,10 +33,11 @@ protected:
 
 private:
     void repaintClient(const toolkit::Rect& area);
-    void press(QMouseEvent* event, toolkit::ShiftState extra);
+    void press(QMouseEvent* event, bool doubleClick);
+    toolkit::PointerEvent pointerEvent(QMouseEvent* event) const;
     void showCursorOf(toolkit::Point client);
 
-    toolkit::Form& form_;
+    toolkit::Window& window_;
     toolkit::PointerRouter& router_;
     toolkit::Bitmap backing_;
     QImage picture_;

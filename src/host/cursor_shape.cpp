@@ -4,9 +4,9 @@ namespace host {
 
 Qt::CursorShape cursorShape(toolkit::Cursor cursor) {
     switch (cursor) {
-    case toolkit::Cursor::HandPoint:
+    case toolkit::Cursor::Hand:
         return Qt::PointingHandCursor;
-    case toolkit::Cursor::HourGlass:
+    case toolkit::Cursor::Busy:
         return Qt::WaitCursor;
     case toolkit::Cursor::Default:
     case toolkit::Cursor::Arrow:

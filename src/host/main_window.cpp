@@ -8,15 +8,15 @@
 
 namespace host {
 
-MainWindow::MainWindow(toolkit::Form& form, toolkit::Application& app,
+MainWindow::MainWindow(toolkit::Window& window, toolkit::Application& app,
                        toolkit::PointerRouter& router, std::function<bool()> closeRequested)
-    : client_(new ClientWidget(form, router)), closeRequested_(std::move(closeRequested)) {
-    setWindowTitle(QString::fromStdString(form.caption()));
+    : client_(new ClientWidget(window, router)), closeRequested_(std::move(closeRequested)) {
+    setWindowTitle(QString::fromStdString(window.caption()));
     // Close and minimize, but no maximize: the layout has one size only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setMenuBar(buildMenuBar(form.menu, app, this));
+    setMenuBar(buildMenuBar(window.menu, app, this));
     setCentralWidget(client_);
     // The window takes the size of menu bar and client area and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

@@ -2,21 +2,21 @@
 
 #include "host/client_widget.h"
 #include "toolkit/application.h"
-#include "toolkit/form.h"
 #include "toolkit/router.h"
+#include "toolkit/window.h"
 
 #include <QMainWindow>
 #include <functional>
 
 namespace host {
 
-// The program's main window: the form's caption, its menu bar and its client
+// The program's main window: the window's caption, its menu bar and its client
 // area, at a fixed size. Closing it, by whatever way, asks `closeRequested`
 // (which saves the painting and says whether the window may close) and, when
 // it may, ends the program.
 class MainWindow final : public QMainWindow {
 public:
-    MainWindow(toolkit::Form& form, toolkit::Application& app, toolkit::PointerRouter& router,
+    MainWindow(toolkit::Window& window, toolkit::Application& app, toolkit::PointerRouter& router,
                std::function<bool()> closeRequested);
 
     ClientWidget& client() { return *client_; }

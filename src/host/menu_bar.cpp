@@ -11,8 +11,8 @@ QAction* commandFor(const toolkit::MenuItem& item, toolkit::Application& app, QO
     auto* action = new QAction(QString::fromStdString(item.caption), owner);
     action->setEnabled(item.enabled);
     QObject::connect(action, &QAction::triggered, owner, [&item, &app] {
-        if (item.onClick)
-            app.handle(item.onClick);
+        if (item.onChoose)
+            app.handle(item.onChoose);
     });
     return action;
 }

@@ -9,7 +9,7 @@ namespace host {
 
 // A menu bar for the top-level items of `root`: an item with sub-items opens a
 // menu, one without acts at once from the bar. Choosing an item runs its
-// onClick as a handler of `app`, so a failure is reported. The tree must
+// onChoose as a handler of `app`, so a failure is reported. The tree must
 // outlive the bar.
 QMenuBar* buildMenuBar(const toolkit::MenuItem& root, toolkit::Application& app, QWidget* parent);
 

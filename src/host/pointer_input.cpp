@@ -4,35 +4,35 @@
 
 namespace host {
 
-using toolkit::ShiftState;
+using toolkit::Held;
 
-std::optional<toolkit::MouseButton> routerButton(Qt::MouseButton button) {
+std::optional<toolkit::PointerButton> routerButton(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
-        return toolkit::MouseButton::Left;
+        return toolkit::PointerButton::Left;
     case Qt::RightButton:
-        return toolkit::MouseButton::Right;
+        return toolkit::PointerButton::Right;
     case Qt::MiddleButton:
-        return toolkit::MouseButton::Middle;
+        return toolkit::PointerButton::Middle;
     default:
         return std::nullopt;
     }
 }
 
-ShiftState routerShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+Held routerHeld(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     std::uint8_t flags = 0;
     if (modifiers & Qt::ShiftModifier)
-        flags |= ShiftState::Shift;
+        flags |= Held::Shift;
     if (modifiers & Qt::ControlModifier)
-        flags |= ShiftState::Ctrl;
+        flags |= Held::Ctrl;
     if (modifiers & Qt::AltModifier)
-        flags |= ShiftState::Alt;
+        flags |= Held::Alt;
     if (buttons & Qt::LeftButton)
-        flags |= ShiftState::Left;
+        flags |= Held::Left;
     if (buttons & Qt::RightButton)
-        flags |= ShiftState::Right;
+        flags |= Held::Right;
     if (buttons & Qt::MiddleButton)
-        flags |= ShiftState::Middle;
+        flags |= Held::Middle;
     return flags;
 }
 

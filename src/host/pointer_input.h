@@ -12,11 +12,11 @@ namespace host {
 // Qt's pointer event data in the terms of our pointer router.
 
 // Left, right and middle; Qt's other buttons have no meaning here.
-std::optional<toolkit::MouseButton> routerButton(Qt::MouseButton button);
+std::optional<toolkit::PointerButton> routerButton(Qt::MouseButton button);
 
 // Modifier keys and the buttons held after the event, as Qt reports them: for
 // a press the pressed button is among them, for a release it is not.
-toolkit::ShiftState routerShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
+toolkit::Held routerHeld(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons);
 
 // The logical pixel that holds a position, which at fractional display scales
 // is not a whole number.

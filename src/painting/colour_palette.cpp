@@ -2,22 +2,20 @@
 
 namespace painting {
 
-using toolkit::ShiftState;
-
-bool ColourPalette::choose(std::size_t swatch, ShiftState shift) {
+bool ColourPalette::choose(std::size_t swatch, toolkit::Held held) {
     const SwatchSpec& chosen = swatchTable[swatch];
-    if (board_.colour() == chosen.fill || shift.has(ShiftState::Left) ||
-        shift.has(ShiftState::Right))
+    if (painting_.colour() == chosen.fill || held.drawing())
         return false;
     for (std::size_t i = 0; i < swatchTable.size(); ++i)
         swatches_[i]->setPenColour(i == swatch ? swatchTable[i].highlight : swatchTable[i].fill);
-    board_.setColour(chosen.fill);
+    painting_.setColour(chosen.fill);
     return true;
 }
 
 toolkit::Point ColourPalette::edgePoint(std::size_t swatch, int y) const {
-    const SwatchSpec& s = swatchTable[swatch];
-    return s.column == Column::Left ? board_.leftEdge(y + s.top) : board_.rightEdge(y + s.top);
+    const int top = swatches_[swatch]->bounds().top;
+    return swatchTable[swatch].column == Column::Left ? Painting::leftEdge(y + top)
+                                                      : Painting::rightEdge(y + top);
 }
 
 void ColourPalette::markBlack() {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "painting/drawing_board.h"
+#include "painting/painting.h"
+#include "toolkit/control.h"
+#include "toolkit/pointer.h"
 
 #include <array>
 #include <cstddef>
@@ -11,56 +13,56 @@ enum class Column { Left, Right };
 
 struct SwatchSpec {
     const char* name;
-    const char* handler;
     Column column;
-    int top;
     toolkit::Colour fill;
-    toolkit::Colour highlight; // the fill of the same row in the other column
+    toolkit::Colour highlight; // the outline that marks the chosen swatch
 };
 
-// In the order in which outlines are set: the left column top to bottom, then
-// the right column.
+// Top to bottom in each column; the left column first. This is also the order
+// in which the outlines are set.
 inline constexpr std::array<SwatchSpec, 16> swatchTable{{
-    {"White", "SelectWhite", Column::Left, 0, toolkit::clWhite, toolkit::clBlack},
-    {"Silver", "SelectSilver", Column::Left, 64, toolkit::clSilver, toolkit::clGray},
-    {"Red", "SelectRed", Column::Left, 128, toolkit::clRed, toolkit::clMaroon},
-    {"Yellow", "SelectYellow", Column::Left, 192, toolkit::clYellow, toolkit::clOlive},
-    {"Lime", "SelectLime", Column::Left, 256, toolkit::clLime, toolkit::clGreen},
-    {"Aqua", "SelectAqua", Column::Left, 320, toolkit::clAqua, toolkit::clTeal},
-    {"Blue", "SelectBlue", Column::Left, 384, toolkit::clBlue, toolkit::clNavy},
-    {"Fuchsia", "SelectFuchsia", Column::Left, 448, toolkit::clFuchsia, toolkit::clPurple},
-    {"Black", "SelectBlack", Column::Right, 0, toolkit::clBlack, toolkit::clWhite},
-    {"Gray", "SelectGray", Column::Right, 64, toolkit::clGray, toolkit::clSilver},
-    {"Maroon", "SelectMaroon", Column::Right, 128, toolkit::clMaroon, toolkit::clRed},
-    {"Olive", "SelectOlive", Column::Right, 192, toolkit::clOlive, toolkit::clYellow},
-    {"Green", "SelectGreen", Column::Right, 256, toolkit::clGreen, toolkit::clLime},
-    {"Teal", "SelectTeal", Column::Right, 320, toolkit::clTeal, toolkit::clAqua},
-    {"Navy", "SelectNavy", Column::Right, 384, toolkit::clNavy, toolkit::clBlue},
-    {"Purple", "SelectPurple", Column::Right, 448, toolkit::clPurple, toolkit::clFuchsia},
+    {"White", Column::Left, toolkit::colours::white, toolkit::colours::black},
+    {"Silver", Column::Left, toolkit::colours::silver, toolkit::colours::gray},
+    {"Red", Column::Left, toolkit::colours::red, toolkit::colours::maroon},
+    {"Yellow", Column::Left, toolkit::colours::yellow, toolkit::colours::olive},
+    {"Lime", Column::Left, toolkit::colours::lime, toolkit::colours::green},
+    {"Aqua", Column::Left, toolkit::colours::aqua, toolkit::colours::teal},
+    {"Blue", Column::Left, toolkit::colours::blue, toolkit::colours::navy},
+    {"Fuchsia", Column::Left, toolkit::colours::fuchsia, toolkit::colours::purple},
+    {"Black", Column::Right, toolkit::colours::black, toolkit::colours::white},
+    {"Gray", Column::Right, toolkit::colours::gray, toolkit::colours::silver},
+    {"Maroon", Column::Right, toolkit::colours::maroon, toolkit::colours::red},
+    {"Olive", Column::Right, toolkit::colours::olive, toolkit::colours::yellow},
+    {"Green", Column::Right, toolkit::colours::green, toolkit::colours::lime},
+    {"Teal", Column::Right, toolkit::colours::teal, toolkit::colours::aqua},
+    {"Navy", Column::Right, toolkit::colours::navy, toolkit::colours::blue},
+    {"Purple", Column::Right, toolkit::colours::purple, toolkit::colours::fuchsia},
 }};
 
 inline constexpr int swatchSize = 64;
 inline constexpr int swatchOutlineWidth = 2;
 inline constexpr std::size_t blackSwatch = 8;
 
-// The sixteen swatches: hovering one makes its fill the drawing colour, and the
-// chosen swatch shows its highlight outline.
+using Swatches = std::array<toolkit::Shape*, swatchTable.size()>;
+
+// The swatches: hovering one makes its fill the drawing colour, and the chosen
+// swatch shows its highlight outline.
 class ColourPalette {
 public:
-    ColourPalette(std::array<toolkit::Shape*, 16> swatches, DrawingBoard& board)
-        : swatches_(swatches), board_(board) {}
+    ColourPalette(Swatches swatches, Painting& painting)
+        : swatches_(swatches), painting_(painting) {}
 
-    // Chooses the swatch when its colour is new and neither the left nor the
-    // right button is held; returns whether it did.
-    bool choose(std::size_t swatch, toolkit::ShiftState shift);
+    // Chooses the swatch when its colour is new and no drawing button is held;
+    // returns whether it did.
+    bool choose(std::size_t swatch, toolkit::Held held);
     // The edge point across from a pointer at height y over the swatch.
     toolkit::Point edgePoint(std::size_t swatch, int y) const;
     // Marks the black swatch as chosen, as the window starts.
     void markBlack();
 
 private:
-    std::array<toolkit::Shape*, 16> swatches_;
-    DrawingBoard& board_;
+    Swatches swatches_;
+    Painting& painting_;
 };
 
 } // namespace painting

@@ -1,6 +1,9 @@
 #pragma once
 
-#include "painting/drawing_board.h"
+#include "painting/painting.h"
+#include "toolkit/bitmap.h"
+#include "toolkit/control.h"
+#include "toolkit/pointer.h"
 
 #include <array>
 #include <cstddef>
@@ -9,42 +12,48 @@ namespace painting {
 
 struct PreviewSpec {
     const char* name;
-    const char* handler;
-    int left; // inside the bottom strip
     int width;
 };
 
 inline constexpr std::array<PreviewSpec, 5> previewTable{{
-    {"Line1", "SelectLine1", 124, 1},
-    {"Line2", "SelectLine2", 196, 2},
-    {"Line3", "SelectLine3", 268, 4},
-    {"Line4", "SelectLine4", 340, 8},
-    {"Line5", "SelectLine5", 412, 16},
+    {"Line1", 1},
+    {"Line2", 2},
+    {"Line3", 4},
+    {"Line4", 8},
+    {"Line5", 16},
 }};
 
 inline constexpr int previewSize = 64;
 
-// The five width previews below the painting: each shows a sample line in the
-// current colour, and the one of the current width carries a frame.
+using Previews = std::array<toolkit::Image*, previewTable.size()>;
+
+// The width previews below the painting: each shows a sample line in the
+// current colour, and the one of the current width carries a frame. The
+// previews stay empty until they are first drawn.
 class LineWidthPicker {
 public:
-    LineWidthPicker(std::array<toolkit::Image*, 5> previews, DrawingBoard& board)
-        : previews_(previews), board_(board) {}
+    LineWidthPicker(Previews previews, Painting& painting);
+    LineWidthPicker(const LineWidthPicker&) = delete;
+    LineWidthPicker& operator=(const LineWidthPicker&) = delete;
 
     // Redraws the sample lines and the frames from the drawing colour and the
     // line width.
     void update();
-    // Chooses the preview's width when it is new and neither the left nor the
-    // right button is held; returns whether it did.
-    bool choose(std::size_t preview, toolkit::ShiftState shift);
+    // Chooses the preview's width when it is new and no drawing button is held;
+    // returns whether it did.
+    bool choose(std::size_t preview, toolkit::Held held);
     // The edge point below a pointer at x over the preview.
     toolkit::Point edgePoint(std::size_t preview, int x) const {
-        return board_.bottomEdge(x + previewTable[preview].left);
+        return Painting::bottomEdge(x + previews_[preview]->bounds().left);
     }
 
 private:
-    std::array<toolkit::Image*, 5> previews_;
-    DrawingBoard& board_;
+    // The preview's picture, white at its first use.
+    toolkit::Bitmap& pictureOf(std::size_t preview);
+
+    Previews previews_;
+    Painting& painting_;
+    std::array<toolkit::Bitmap, previewTable.size()> pictures_;
 };
 
 } // namespace painting

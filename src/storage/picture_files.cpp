@@ -24,13 +24,8 @@ toolkit::Bitmap readPicture(const std::string& path) {
     return toolkit::bmp::read(bytes);
 }
 
-void loadPicture(toolkit::Image& image, const std::string& path) {
-    image.setPicture(readPicture(path));
-}
-
-void savePicture(const toolkit::Image& image, const std::string& path) {
-    if (const toolkit::Bitmap* picture = image.picture())
-        toolkit::files::writeAtomically(path, toolkit::bmp::write(*picture));
+void savePicture(const toolkit::Bitmap& picture, const std::string& path) {
+    toolkit::files::writeAtomically(path, toolkit::bmp::write(picture));
 }
 
 } // namespace storage

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/control.h"
+#include "toolkit/bitmap.h"
 
 #include <functional>
 #include <string>
@@ -24,12 +24,7 @@ bool holdsPicture(const std::string& path);
 // Reads a picture file; throws toolkit::Error with the program's messages.
 toolkit::Bitmap readPicture(const std::string& path);
 
-// Reads the file and makes it the control's picture; on failure the control
-// keeps its old picture.
-void loadPicture(toolkit::Image& image, const std::string& path);
-
-// Writes the control's picture to the file, replacing it whole or not at all.
-// A control without a picture writes nothing.
-void savePicture(const toolkit::Image& image, const std::string& path);
+// Writes the picture to the file, replacing it whole or not at all.
+void savePicture(const toolkit::Bitmap& picture, const std::string& path);
 
 } // namespace storage

@@ -31,11 +31,6 @@ inline void fillRow32(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
 
 } // namespace
 
-void Canvas::changed(const Rect& r) const {
-    if (!r.empty() && listener_)
-        listener_(r);
-}
-
 Rect Canvas::lineTo(Point p) {
     const Point from = penPos_;
     penPos_ = p;
@@ -70,7 +65,6 @@ Rect Canvas::lineTo(Point p) {
         r = forEachRoundLineRun(from, p, width, boundsOf(bitmap),
                                 [&](int y, int x0, int x1) { bitmap.fillSpan(y, x0, x1, raw); });
     }
-    changed(r);
     return r;
 }
 
@@ -107,7 +101,6 @@ Rect Canvas::rectangle(int left, int top, int right, int bottom) {
         for (const Rect& band : bands)
             r = r.united(fill(band, pen.colour));
     }
-    changed(r);
     return r;
 }
 

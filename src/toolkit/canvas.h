@@ -4,36 +4,30 @@
 #include "toolkit/colour.h"
 #include "toolkit/geometry.h"
 
-#include <functional>
-
 namespace toolkit {
 
 enum class PenStyle : std::uint8_t { Solid, Clear };
-enum class PenMode : std::uint8_t { Copy };
 enum class BrushStyle : std::uint8_t { Solid, Clear };
 
 // Copying a pen copies exactly these; the pen position stays with the canvas.
 struct Pen {
-    Colour colour = clBlack;
+    Colour colour = colours::black;
     int width = 1;
     PenStyle style = PenStyle::Solid;
-    PenMode mode = PenMode::Copy;
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
 struct Brush {
-    Colour colour = clWhite;
+    Colour colour = colours::white;
     BrushStyle style = BrushStyle::Solid;
     friend bool operator==(const Brush&, const Brush&) = default;
 };
 
 // Draws on one bitmap with a pen, a brush and a pen position, in the bitmap's own
 // pixel format; everything is clipped at the bitmap's edges. Each drawing
-// operation reports the rectangle of pixels it changed to the change listener.
+// operation returns the rectangle of pixels it changed.
 class Canvas {
 public:
-    using ChangeListener = std::function<void(const Rect&)>;
-
     explicit Canvas(Bitmap& bitmap) : bitmap_(&bitmap) {}
 
     Pen pen;
@@ -48,16 +42,13 @@ public:
     // the pen centred on the rectangle's outline. The pen position is untouched.
     Rect rectangle(int left, int top, int right, int bottom);
 
-    void setChangeListener(ChangeListener listener) { listener_ = std::move(listener); }
     const Bitmap& bitmap() const { return *bitmap_; }
 
 private:
     Rect fill(const Rect& area, Colour colour);
-    void changed(const Rect& r) const;
 
     Bitmap* bitmap_;
     Point penPos_{0, 0};
-    ChangeListener listener_;
 };
 
 } // namespace toolkit

@@ -40,22 +40,25 @@ private:
 void setButtonFace(Rgb rgb);
 Rgb buttonFace();
 
-inline constexpr Colour clBlack{0, 0, 0};
-inline constexpr Colour clMaroon{128, 0, 0};
-inline constexpr Colour clGreen{0, 128, 0};
-inline constexpr Colour clOlive{128, 128, 0};
-inline constexpr Colour clNavy{0, 0, 128};
-inline constexpr Colour clPurple{128, 0, 128};
-inline constexpr Colour clTeal{0, 128, 128};
-inline constexpr Colour clGray{128, 128, 128};
-inline constexpr Colour clSilver{192, 192, 192};
-inline constexpr Colour clRed{255, 0, 0};
-inline constexpr Colour clLime{0, 255, 0};
-inline constexpr Colour clYellow{255, 255, 0};
-inline constexpr Colour clBlue{0, 0, 255};
-inline constexpr Colour clFuchsia{255, 0, 255};
-inline constexpr Colour clAqua{0, 255, 255};
-inline constexpr Colour clWhite{255, 255, 255};
-inline constexpr Colour clBtnFace{Colour::System::ButtonFace};
+// The named colours of the palette, and the desktop's button face.
+namespace colours {
+inline constexpr Colour black{0, 0, 0};
+inline constexpr Colour maroon{128, 0, 0};
+inline constexpr Colour green{0, 128, 0};
+inline constexpr Colour olive{128, 128, 0};
+inline constexpr Colour navy{0, 0, 128};
+inline constexpr Colour purple{128, 0, 128};
+inline constexpr Colour teal{0, 128, 128};
+inline constexpr Colour gray{128, 128, 128};
+inline constexpr Colour silver{192, 192, 192};
+inline constexpr Colour red{255, 0, 0};
+inline constexpr Colour lime{0, 255, 0};
+inline constexpr Colour yellow{255, 255, 0};
+inline constexpr Colour blue{0, 0, 255};
+inline constexpr Colour fuchsia{255, 0, 255};
+inline constexpr Colour aqua{0, 255, 255};
+inline constexpr Colour white{255, 255, 255};
+inline constexpr Colour buttonFace{Colour::System::ButtonFace};
+} // namespace colours
 
 } // namespace toolkit

@@ -36,7 +36,7 @@ void fillRect(Bitmap& target, const Rect& area, Colour colour) {
 }
 
 void Panel::paint(Bitmap& target, const Rect& clip) const {
-    fillRect(target, clientRect().intersected(clip), clBtnFace);
+    fillRect(target, clientRect().intersected(clip), colours::buttonFace);
 }
 
 void Bevel::paint(Bitmap& target, const Rect& clip) const {
@@ -72,22 +72,15 @@ void Shape::paint(Bitmap& target, const Rect& clip) const {
     fillRect(target, inner.intersected(clip), brushColour_);
 }
 
-Canvas& Image::canvas() {
-    if (!picture_)
-        setPicture(Bitmap::filled(width(), height(), clWhite.resolve()));
-    return picture_->canvas;
-}
-
-void Image::setPicture(Bitmap bitmap) {
-    picture_ = std::make_unique<Picture>(std::move(bitmap));
-    picture_->canvas.setChangeListener([this](const Rect& r) { invalidate(toLocal(r)); });
+void Image::show(const Bitmap* picture) {
+    picture_ = picture;
     invalidate();
 }
 
 Rect Image::toLocal(const Rect& r) const {
     if (!options_.stretch || !picture_)
         return r;
-    const std::int64_t pw = picture_->bitmap.width(), ph = picture_->bitmap.height();
+    const std::int64_t pw = picture_->width(), ph = picture_->height();
     const std::int64_t w = width(), h = height();
     // Widened by the rounding of the nearest-neighbour mapping.
     const auto lo = [](std::int64_t v, std::int64_t scale, std::int64_t size) {
@@ -102,7 +95,7 @@ Rect Image::toLocal(const Rect& r) const {
 void Image::paint(Bitmap& target, const Rect& clip) const {
     if (!picture_)
         return;
-    const Bitmap& source = picture_->bitmap;
+    const Bitmap& source = *picture_;
     const Rect client = clientRect();
     const int shownWidth = options_.stretch ? width() : std::min(width(), source.width());
     const int shownHeight = options_.stretch ? height() : std::min(height(), source.height());

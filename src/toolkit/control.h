@@ -1,7 +1,6 @@
 #pragma once
 
 #include "toolkit/bitmap.h"
-#include "toolkit/canvas.h"
 #include "toolkit/colour.h"
 #include "toolkit/geometry.h"
 #include "toolkit/pointer.h"
@@ -15,8 +14,8 @@ namespace toolkit {
 
 class Control;
 
-using MouseHandler = std::function<void(Control& sender, MouseButton, ShiftState, int x, int y)>;
-using MoveHandler = std::function<void(Control& sender, ShiftState, int x, int y)>;
+// Handles a pointer event whose position is relative to the receiving control.
+using PointerHandler = std::function<void(const PointerEvent&)>;
 
 // A windowless control: a rectangle inside its parent that paints itself into
 // the window's backing picture and may handle pointer events.
@@ -56,9 +55,9 @@ public:
     // window's backing picture.
     virtual void paint(Bitmap& target, const Rect& clip) const;
 
-    MouseHandler onMouseDown;
-    MoveHandler onMouseMove;
-    MouseHandler onMouseUp;
+    PointerHandler onPress;
+    PointerHandler onMove;
+    PointerHandler onRelease;
 
 protected:
     virtual void invalidateClient(const Rect& client);
@@ -108,9 +107,8 @@ private:
     int penWidth_;
 };
 
-// A picture control. It holds at most one picture with its own canvas; the first
-// use of the canvas of an empty control gives it a white picture of the
-// control's size.
+// A picture control: shows a picture that belongs to someone else, who keeps it
+// alive while it is shown and tells the control of every change to it.
 class Image : public Control {
 public:
     struct Options {
@@ -120,25 +118,20 @@ public:
     Image(std::string name, Rect bounds, Cursor cursor, Options options)
         : Control(std::move(name), bounds, cursor), options_(options) {}
 
-    bool hasPicture() const { return picture_ != nullptr; }
-    // The picture, or nullptr when the control holds none.
-    const Bitmap* picture() const { return picture_ ? &picture_->bitmap : nullptr; }
-    Canvas& canvas();
-    // Replaces the picture (and with it the canvas, whose pen starts afresh).
-    void setPicture(Bitmap bitmap);
+    // The picture shown, or nullptr when the control shows none.
+    const Bitmap* picture() const { return picture_; }
+    // Shows another picture (or none), and repaints.
+    void show(const Bitmap* picture);
+    // The shown picture's pixels in `area` (picture coordinates) have changed.
+    void pictureChanged(const Rect& area) { invalidate(toLocal(area)); }
 
     void paint(Bitmap& target, const Rect& clip) const override;
 
 private:
-    struct Picture {
-        explicit Picture(Bitmap b) : bitmap(std::move(b)), canvas(bitmap) {}
-        Bitmap bitmap;
-        Canvas canvas;
-    };
     Rect toLocal(const Rect& pictureRect) const;
 
     Options options_;
-    std::unique_ptr<Picture> picture_;
+    const Bitmap* picture_ = nullptr;
 };
 
 } // namespace toolkit

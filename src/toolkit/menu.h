@@ -7,16 +7,16 @@
 namespace toolkit {
 
 // One entry of a menu bar or menu. An '&' in the caption marks the access key.
-// An item with sub-items opens them; one without runs onClick.
+// An item with sub-items opens them; one without runs onChoose.
 struct MenuItem {
     std::string name;
     std::string caption;
     bool enabled = true;
-    std::function<void()> onClick;
+    std::function<void()> onChoose;
     std::vector<MenuItem> items;
 
-    static MenuItem command(std::string name, std::string caption, std::function<void()> onClick) {
-        return {std::move(name), std::move(caption), true, std::move(onClick), {}};
+    static MenuItem command(std::string name, std::string caption, std::function<void()> onChoose) {
+        return {std::move(name), std::move(caption), true, std::move(onChoose), {}};
     }
     static MenuItem submenu(std::string name, std::string caption, std::vector<MenuItem> items) {
         return {std::move(name), std::move(caption), true, {}, std::move(items)};

@@ -15,54 +15,48 @@ Control* deepest(Control& control, Point local) {
 } // namespace
 
 Control* PointerRouter::controlAt(Point client) const {
-    if (!form_.bounds().contains(client))
+    if (!window_.bounds().contains(client))
         return nullptr;
-    return deepest(form_, client);
+    return deepest(window_, client);
 }
 
-Control* PointerRouter::target(Point client, ShiftState shift) {
+Control* PointerRouter::target(const PointerEvent& event) {
     // A capture whose left button is no longer held was lost on the way (the
     // release went elsewhere); it must not keep the pointer.
-    if (captured_ && !shift.has(ShiftState::Left))
+    if (captured_ && !event.held.has(Held::Left))
         captured_ = nullptr;
-    return captured_ ? captured_ : controlAt(client);
+    return captured_ ? captured_ : controlAt(event.position);
 }
 
-void PointerRouter::press(Point client, MouseButton button, ShiftState shift) {
-    Control* control = target(client, shift);
-    if (!control)
+void PointerRouter::deliver(Control* control, const PointerHandler Control::*handler,
+                            const PointerEvent& event) {
+    if (!control || !(control->*handler))
         return;
-    if (button == MouseButton::Left)
+    const Rect r = control->clientRect();
+    PointerEvent local = event;
+    local.position = {event.position.x - r.left, event.position.y - r.top};
+    app_.handle([&] { (control->*handler)(local); });
+}
+
+void PointerRouter::press(const PointerEvent& event) {
+    Control* control = target(event);
+    if (control && event.button == PointerButton::Left)
         captured_ = control;
-    if (control->onMouseDown) {
-        const Rect r = control->clientRect();
-        app_.handle([&] {
-            control->onMouseDown(*control, button, shift, client.x - r.left, client.y - r.top);
-        });
-    }
+    deliver(control, &Control::onPress, event);
 }
 
-void PointerRouter::move(Point client, ShiftState shift) {
-    Control* control = target(client, shift);
-    if (!control || !control->onMouseMove)
-        return;
-    const Rect r = control->clientRect();
-    app_.handle(
-        [&] { control->onMouseMove(*control, shift, client.x - r.left, client.y - r.top); });
+void PointerRouter::move(const PointerEvent& event) {
+    deliver(target(event), &Control::onMove, event);
 }
 
-void PointerRouter::release(Point client, MouseButton button, ShiftState shift) {
-    if (captured_ && button != MouseButton::Left && !shift.has(ShiftState::Left))
+void PointerRouter::release(const PointerEvent& event) {
+    if (captured_ && event.button != PointerButton::Left && !event.held.has(Held::Left))
         captured_ = nullptr;
-    Control* control = captured_ ? captured_ : controlAt(client);
+    Control* control = captured_ ? captured_ : controlAt(event.position);
     // The capture ends just before the release handler runs.
-    if (button == MouseButton::Left)
+    if (event.button == PointerButton::Left)
         captured_ = nullptr;
-    if (!control || !control->onMouseUp)
-        return;
-    const Rect r = control->clientRect();
-    app_.handle(
-        [&] { control->onMouseUp(*control, button, shift, client.x - r.left, client.y - r.top); });
+    deliver(control, &Control::onRelease, event);
 }
 
 } // namespace toolkit

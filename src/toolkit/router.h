@@ -1,24 +1,24 @@
 #pragma once
 
 #include "toolkit/application.h"
-#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 namespace toolkit {
 
-// Delivers pointer events to the controls of a form. An event goes to the
-// topmost control under the pointer, with coordinates relative to it. A press of
-// the left button captures the pointer for the pressed control until the left
-// button is released: every move, press and release in between goes to it,
-// wherever the pointer is. Right and middle presses capture nothing. A control
-// without a handler for an event swallows it. Positions are in client-area
-// coordinates and may lie outside the window.
+// Delivers pointer events to the controls of a window. An event goes to the
+// topmost control under the pointer, with its position made relative to it. A
+// press of the left button captures the pointer for the pressed control until
+// the left button is released: every move, press and release in between goes
+// to it, wherever the pointer is. Right and middle presses capture nothing. A
+// control without a handler for an event swallows it. Events come in with
+// client-area positions, which may lie outside the window.
 class PointerRouter {
 public:
-    PointerRouter(Form& form, Application& app) : form_(form), app_(app) {}
+    PointerRouter(Window& window, Application& app) : window_(window), app_(app) {}
 
-    void press(Point client, MouseButton button, ShiftState shift);
-    void move(Point client, ShiftState shift);
-    void release(Point client, MouseButton button, ShiftState shift);
+    void press(const PointerEvent& event);
+    void move(const PointerEvent& event);
+    void release(const PointerEvent& event);
 
     // The topmost control at a client position, or nullptr outside the window.
     Control* controlAt(Point client) const;
@@ -27,9 +27,11 @@ public:
     void cancelCapture() { captured_ = nullptr; }
 
 private:
-    Control* target(Point client, ShiftState shift);
+    Control* target(const PointerEvent& event);
+    void deliver(Control* control, const PointerHandler Control::*handler,
+                 const PointerEvent& event);
 
-    Form& form_;
+    Window& window_;
     Application& app_;
     Control* captured_ = nullptr;
 };

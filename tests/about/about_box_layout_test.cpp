@@ -14,10 +14,10 @@
 
 namespace {
 
-using app::TAboutBox;
+using app::AboutBox;
 
 TEST(AboutBoxLayout, IsAFixedSizeModelessDialogWithACloseBoxOnly) {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     EXPECT_EQ(box.windowTitle(), "About");
     EXPECT_EQ(box.size(), QSize(298, 213));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
@@ -38,25 +38,25 @@ TEST(AboutBoxLayout, IsAFixedSizeModelessDialogWithACloseBoxOnly) {
 
 struct FixedControl {
     const char* name;
-    std::function<QWidget*(TAboutBox&)> control;
-    std::function<QWidget*(TAboutBox&)> parent;
+    std::function<QWidget*(AboutBox&)> control;
+    std::function<QWidget*(AboutBox&)> parent;
     QRect rect;
 };
 
 TEST(AboutBoxLayout, PanelPictureAndButtonStandAtTheirPlaces) {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     const std::vector<FixedControl> controls = {
-        {"Panel1",
-         [](TAboutBox& b) { return b.Panel1; },
-         [](TAboutBox& b) { return &b; },
+        {"panel",
+         [](AboutBox& b) { return b.panel; },
+         [](AboutBox& b) { return &b; },
          {8, 8, 281, 161}},
-        {"ProgramIcon",
-         [](TAboutBox& b) { return b.ProgramIcon; },
-         [](TAboutBox& b) { return b.Panel1; },
+        {"programIcon",
+         [](AboutBox& b) { return b.programIcon; },
+         [](AboutBox& b) { return b.panel; },
          {8, 8, 65, 57}},
-        {"OKButton",
-         [](TAboutBox& b) { return b.OKButton; },
-         [](TAboutBox& b) { return &b; },
+        {"okButton",
+         [](AboutBox& b) { return b.okButton; },
+         [](AboutBox& b) { return &b; },
          {111, 180, 75, 25}},
     };
     for (const FixedControl& c : controls) {
@@ -66,13 +66,13 @@ TEST(AboutBoxLayout, PanelPictureAndButtonStandAtTheirPlaces) {
         EXPECT_EQ(control->parentWidget(), c.parent(box));
         EXPECT_EQ(control->geometry(), c.rect);
     }
-    EXPECT_EQ(box.OKButton->text(), "OK");
-    EXPECT_TRUE(box.OKButton->isDefault());
+    EXPECT_EQ(box.okButton->text(), "OK");
+    EXPECT_TRUE(box.okButton->isDefault());
 }
 
 struct LabelCase {
     const char* name;
-    std::function<QLabel*(TAboutBox&)> label;
+    std::function<QLabel*(AboutBox&)> label;
     QString text;
     QPoint place;
     int fontPixels;
@@ -80,33 +80,33 @@ struct LabelCase {
 };
 
 TEST(AboutBoxLayout, LabelsShowTheirWholeTextInTheBoxFont) {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     const std::vector<LabelCase> labels = {
-        {"ProductName",
-         [](TAboutBox& b) { return b.ProductName; },
+        {"productName",
+         [](AboutBox& b) { return b.productName; },
          "Quarvel 1.0",
          {88, 32},
          16,
          true},
-        {"Copyright",
-         [](TAboutBox& b) { return b.Copyright; },
-         box.Copyright->text(),
+        {"copyright",
+         [](AboutBox& b) { return b.copyright; },
+         box.copyright->text(),
          {8, 80},
          11,
          false},
-        {"Comments",
-         [](TAboutBox& b) { return b.Comments; },
+        {"comments",
+         [](AboutBox& b) { return b.comments; },
          "Your kids will love it!",
          {8, 112},
          11,
          false},
     };
-    EXPECT_FALSE(box.Copyright->text().isEmpty());
+    EXPECT_FALSE(box.copyright->text().isEmpty());
     EXPECT_EQ(box.font().pixelSize(), 11);
     for (const LabelCase& c : labels) {
         SCOPED_TRACE(c.name);
         QLabel* label = c.label(box);
-        EXPECT_EQ(label->parentWidget(), box.Panel1);
+        EXPECT_EQ(label->parentWidget(), box.panel);
         EXPECT_EQ(label->text(), c.text);
         EXPECT_EQ(label->pos(), c.place);
         EXPECT_EQ(label->font().pixelSize(), c.fontPixels);
@@ -119,41 +119,41 @@ TEST(AboutBoxLayout, LabelsShowTheirWholeTextInTheBoxFont) {
         if (!label->wordWrap()) {
             EXPECT_GE(label->width(), label->sizeHint().width());
         }
-        EXPECT_TRUE(box.Panel1->contentsRect().contains(label->geometry()));
+        EXPECT_TRUE(box.panel->contentsRect().contains(label->geometry()));
     }
 }
 
 TEST(AboutBoxLayout, CommentsKeepTheirWidthAndWrap) {
-    TAboutBox box(nullptr);
-    ASSERT_TRUE(box.Comments->wordWrap());
-    EXPECT_EQ(box.Comments->width(), 95);
-    const QFontMetrics metrics(box.Comments->font());
+    AboutBox box(nullptr);
+    ASSERT_TRUE(box.comments->wordWrap());
+    EXPECT_EQ(box.comments->width(), 95);
+    const QFontMetrics metrics(box.comments->font());
     const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, 95, 1000), Qt::TextWordWrap, box.Comments->text());
-    EXPECT_GE(box.Comments->height(), wrapped.height());
+        metrics.boundingRect(QRect(0, 0, 95, 1000), Qt::TextWordWrap, box.comments->text());
+    EXPECT_GE(box.comments->height(), wrapped.height());
 }
 
 TEST(AboutBoxLayout, ControlsDoNotOverlap) {
-    TAboutBox box(nullptr);
-    const std::vector<QWidget*> insidePanel = {box.ProgramIcon, box.ProductName, box.Copyright,
-                                               box.Comments};
+    AboutBox box(nullptr);
+    const std::vector<QWidget*> insidePanel = {box.programIcon, box.productName, box.copyright,
+                                               box.comments};
     for (std::size_t i = 0; i < insidePanel.size(); ++i)
         for (std::size_t j = i + 1; j < insidePanel.size(); ++j)
             EXPECT_FALSE(insidePanel[i]->geometry().intersects(insidePanel[j]->geometry()))
                 << i << " and " << j;
-    EXPECT_FALSE(box.Panel1->geometry().intersects(box.OKButton->geometry()));
+    EXPECT_FALSE(box.panel->geometry().intersects(box.okButton->geometry()));
 }
 
 TEST(AboutBoxLayout, ProgramIconHoldsTheProgramPicture) {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     const QImage drawn(QStringLiteral(QUARVEL_RESOURCES_DIR "/about.bmp"));
     ASSERT_EQ(drawn.size(), QSize(32, 32));
-    EXPECT_EQ(box.ProgramIcon->picture().convertToFormat(QImage::Format_RGB32),
+    EXPECT_EQ(box.programIcon->picture().convertToFormat(QImage::Format_RGB32),
               drawn.convertToFormat(QImage::Format_RGB32));
 }
 
 // The box as it appears on screen, in the box's client coordinates.
-QImage screenImage(TAboutBox& box) {
+QImage screenImage(AboutBox& box) {
     return box.grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
@@ -164,9 +164,9 @@ int lightness(QRgb pixel) {
 // A groove: a lowered outer line (dark above and left, light below and right)
 // around a raised inner one (the other way round).
 TEST(AboutBoxLook, PanelIsFramedByAGroove) {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     const QImage image = screenImage(box);
-    const QRect outer = box.Panel1->geometry();
+    const QRect outer = box.panel->geometry();
     const QRect inner = outer.adjusted(1, 1, -1, -1);
     EXPECT_LT(lightness(image.pixel(outer.topLeft())), lightness(image.pixel(outer.bottomRight())));
     EXPECT_LT(lightness(image.pixel(outer.left(), outer.center().y())),
@@ -187,8 +187,8 @@ constexpr QRgb green = qRgb(0, 128, 0);
 
 // Where the middle of a pixel of the 32 by 32 picture lands on the box once
 // stretched to 65 by 57.
-QPoint onBox(const TAboutBox& box, int pictureX, int pictureY) {
-    const QPoint origin = box.Panel1->pos() + box.ProgramIcon->pos();
+QPoint onBox(const AboutBox& box, int pictureX, int pictureY) {
+    const QPoint origin = box.panel->pos() + box.programIcon->pos();
     return origin + QPoint((2 * pictureX + 1) * 65 / 64, (2 * pictureY + 1) * 57 / 64);
 }
 
@@ -200,7 +200,7 @@ struct PicturePixel {
 };
 
 TEST(AboutBoxLook, PictureWhiteIsSeeThroughAndItsLinesStay) {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     const QImage image = screenImage(box);
     const QRgb panel = box.palette().color(QPalette::Window).rgb();
     ASSERT_NE(panel, qRgb(255, 255, 255)) << "the panel must differ from white to tell";
@@ -225,10 +225,10 @@ TEST(AboutBoxLook, PictureWhiteIsSeeThroughAndItsLinesStay) {
 // Nearest-neighbour stretching: every pixel shown is one of the picture's own
 // colours or the panel's; a smoothed picture would show blends.
 TEST(AboutBoxLook, PictureIsStretchedWithoutBlending) {
-    TAboutBox box(nullptr);
+    AboutBox box(nullptr);
     const QImage image = screenImage(box);
     const QRgb panel = box.palette().color(QPalette::Window).rgb();
-    const QRect area(box.Panel1->pos() + box.ProgramIcon->pos(), QSize(65, 57));
+    const QRect area(box.panel->pos() + box.programIcon->pos(), QSize(65, 57));
     const std::vector<QRgb> allowed = {panel, black, yellow, red, maroon, green};
     int unexpected = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)

@@ -12,7 +12,7 @@
 
 namespace {
 
-using app::TAboutBox;
+using app::AboutBox;
 
 // A main window on the screen, and the box that belongs to it.
 class AboutBoxShowing : public ::testing::Test {
@@ -33,7 +33,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&mainWindow));
     }
 
-    void showAndWait(TAboutBox& box) {
+    void showAndWait(AboutBox& box) {
         box.showBox();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
     }
@@ -45,7 +45,7 @@ protected:
     }
 
     QWidget mainWindow;
-    TAboutBox box{&mainWindow};
+    AboutBox box{&mainWindow};
 };
 
 TEST_F(AboutBoxShowing, FirstShowingCentresTheBoxOverTheMainWindow) {
@@ -76,7 +76,7 @@ TEST_F(AboutBoxShowing, CentredPositionBelowZeroBecomesZero) {
     for (const FarCorner& c : corners) {
         SCOPED_TRACE(c.name);
         placeMainWindow(c.mainFrame);
-        TAboutBox freshBox(&mainWindow);
+        AboutBox freshBox(&mainWindow);
         showAndWait(freshBox);
         const QPoint unclamped = centred(c.mainFrame, freshBox.frameGeometry().size());
         ASSERT_EQ(unclamped.x() < 0, c.leftClamped);
@@ -115,21 +115,21 @@ TEST_F(AboutBoxShowing, ShowingWhileShownBringsTheSameBoxToTheFront) {
 
 struct Closer {
     const char* name;
-    std::function<void(TAboutBox&)> close;
+    std::function<void(AboutBox&)> close;
 };
 
 TEST_F(AboutBoxShowing, EveryWayOfClosingHidesTheOneBox) {
     const std::vector<Closer> closers = {
-        {"OK button", [](TAboutBox& b) { b.OKButton->click(); }},
+        {"OK button", [](AboutBox& b) { b.okButton->click(); }},
         {"Enter on the box: the default button",
-         [](TAboutBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
+         [](AboutBox& b) { QTest::keyClick(&b, Qt::Key_Return); }},
         {"keypad Enter on the box",
-         [](TAboutBox& b) { QTest::keyClick(&b, Qt::Key_Enter, Qt::KeypadModifier); }},
+         [](AboutBox& b) { QTest::keyClick(&b, Qt::Key_Enter, Qt::KeypadModifier); }},
         {"Enter on the focused OK button",
-         [](TAboutBox& b) { QTest::keyClick(b.OKButton, Qt::Key_Return); }},
+         [](AboutBox& b) { QTest::keyClick(b.okButton, Qt::Key_Return); }},
         // The close box, Close in the window menu and Alt+F4 all ask the
         // window to close.
-        {"close request from the window manager", [](TAboutBox& b) { b.close(); }},
+        {"close request from the window manager", [](AboutBox& b) { b.close(); }},
     };
     showAndWait(box);
     const QPoint place = box.pos();
@@ -141,13 +141,13 @@ TEST_F(AboutBoxShowing, EveryWayOfClosingHidesTheOneBox) {
         // Hidden, not reset: the next showing finds it as it was.
         showAndWait(box);
         EXPECT_EQ(box.pos(), place);
-        EXPECT_EQ(box.ProductName->text(), "Quarvel 1.0");
+        EXPECT_EQ(box.productName->text(), "Quarvel 1.0");
     }
 }
 
 TEST_F(AboutBoxShowing, EscapeLeavesTheBoxOpen) {
     showAndWait(box);
-    const std::vector<QWidget*> targets = {&box, box.OKButton};
+    const std::vector<QWidget*> targets = {&box, box.okButton};
     for (QWidget* target : targets) {
         SCOPED_TRACE(target == &box ? "on the box" : "on the OK button");
         QTest::keyClick(target, Qt::Key_Escape);

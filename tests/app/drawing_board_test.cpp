@@ -1,13 +1,13 @@
 // The painting and its pen, driven headless through the router.
-#include "main_form_fixture.h"
+#include "main_screen_fixture.h"
 
 namespace apptest {
 namespace {
 
-using toolkit::MouseButton;
+using toolkit::Held;
 using toolkit::Point;
+using toolkit::PointerButton;
 using toolkit::Rect;
-using toolkit::ShiftState;
 
 // The smallest rectangle holding every pixel of the colour.
 Rect boundsOf(const toolkit::Bitmap& b, toolkit::Rgb colour) {
@@ -19,19 +19,19 @@ Rect boundsOf(const toolkit::Bitmap& b, toolkit::Rgb colour) {
     return r;
 }
 
-class DrawingBoardTest : public MainFormTest {
+class DrawingBoardTest : public MainScreenTest {
 protected:
     void SetUp() override { start(); }
 };
 
 TEST_F(DrawingBoardTest, StartsWhiteWithABlackPenOfWidthFourAtTheOrigin) {
-    const toolkit::Bitmap& p = *form().Image.picture();
+    const toolkit::Bitmap& p = *controls().painting.picture();
     EXPECT_EQ(p.width(), 600);
     EXPECT_EQ(p.height(), 512);
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
-    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
-    EXPECT_EQ(form().board.lineWidth(), 4);
-    EXPECT_EQ(form().board.penPos(), (Point{0, 0}));
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
+    EXPECT_EQ(mainScreen().painting().penPosition(), (Point{0, 0}));
     EXPECT_TRUE(services.errors.empty());
 }
 
@@ -43,10 +43,10 @@ TEST_F(DrawingBoardTest, APressLeavesARoundDotAsWideAsTheLine) {
     };
     for (const Case c : {Case{1, 1}, Case{2, 4}, Case{4, 12}, Case{8, 52}, Case{16, 208}}) {
         SCOPED_TRACE(c.width);
-        form().ClearBitmap1Click();
-        form().board.setLineWidth(c.width);
+        mainScreen().clearPainting();
+        mainScreen().painting().setLineWidth(c.width);
         pressOnPainting(100, 200);
-        const Rect dot = boundsOf(*form().Image.picture(), black);
+        const Rect dot = boundsOf(*controls().painting.picture(), black);
         EXPECT_EQ(dot.width(), c.width);
         EXPECT_EQ(dot.height(), c.width);
         EXPECT_TRUE(dot.contains({100, 200}));
@@ -56,13 +56,13 @@ TEST_F(DrawingBoardTest, APressLeavesARoundDotAsWideAsTheLine) {
             EXPECT_EQ(paintingPixel(100 + c.width / 2 - 1, 200 + c.width / 2 - 1), white);
         }
         EXPECT_EQ(countPaintingPixels(black), c.pixels);
-        EXPECT_EQ(form().board.penPos(), (Point{100, 200}));
+        EXPECT_EQ(mainScreen().painting().penPosition(), (Point{100, 200}));
     }
 }
 
 TEST_F(DrawingBoardTest, EveryButtonPressLeavesADot) {
-    for (MouseButton b : {MouseButton::Left, MouseButton::Right, MouseButton::Middle}) {
-        form().ClearBitmap1Click();
+    for (PointerButton b : {PointerButton::Left, PointerButton::Right, PointerButton::Middle}) {
+        mainScreen().clearPainting();
         pressOnPainting(300, 300, b);
         release({65 + 300, 65 + 300}, b);
         EXPECT_EQ(countPaintingPixels(black), 12);
@@ -77,22 +77,22 @@ TEST_F(DrawingBoardTest, OnlyTheLeftOrRightButtonDraws) {
     };
     const Case cases[] = {
         {"none", 0, false},
-        {"middle", ShiftState::Middle, false},
-        {"shift", ShiftState::Shift, false},
-        {"ctrl", ShiftState::Ctrl, false},
-        {"alt", ShiftState::Alt, false},
-        {"left", ShiftState::Left, true},
-        {"right", ShiftState::Right, true},
-        {"left and right", ShiftState::Left | ShiftState::Right, true},
-        {"right and shift", ShiftState::Right | ShiftState::Shift, true},
+        {"middle", Held::Middle, false},
+        {"shift", Held::Shift, false},
+        {"ctrl", Held::Ctrl, false},
+        {"alt", Held::Alt, false},
+        {"left", Held::Left, true},
+        {"right", Held::Right, true},
+        {"left and right", Held::Left | Held::Right, true},
+        {"right and shift", Held::Right | Held::Shift, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        form().ClearBitmap1Click();
+        mainScreen().clearPainting();
         moveOnPainting(100, 100);
         moveOnPainting(200, 100, c.shift);
         EXPECT_EQ(paintingPixel(150, 100) == black, c.draws);
-        EXPECT_EQ(form().board.penPos(), (Point{200, 100}));
+        EXPECT_EQ(mainScreen().painting().penPosition(), (Point{200, 100}));
     }
 }
 
@@ -100,11 +100,11 @@ TEST_F(DrawingBoardTest, LinesJoinWithoutGaps) {
     const Point path[] = {{10, 10}, {200, 37}, {210, 300}, {15, 480}, {590, 500}};
     for (int width : {1, 4, 16}) {
         SCOPED_TRACE(width);
-        form().ClearBitmap1Click();
-        form().board.setLineWidth(width);
+        mainScreen().clearPainting();
+        mainScreen().painting().setLineWidth(width);
         moveOnPainting(path[0].x, path[0].y);
         for (const Point& p : path)
-            moveOnPainting(p.x, p.y, ShiftState::Left);
+            moveOnPainting(p.x, p.y, Held::Left);
         // Walk each segment in small steps: the pixel nearest to every point on
         // it is covered, or for a thin line one of its neighbours.
         const int reach = width == 1 ? 1 : 0;
@@ -123,32 +123,32 @@ TEST_F(DrawingBoardTest, LinesJoinWithoutGaps) {
 }
 
 TEST_F(DrawingBoardTest, ALeftStrokeDraggedOutOfTheWindowComesBackAcrossTheBorder) {
-    form().board.setLineWidth(1);
+    mainScreen().painting().setLineWidth(1);
     pressOnPainting(100, 100);
     // Far outside the window, beyond any sane coordinate: the painting keeps the
     // capture and the stroke goes on toward the pointer.
-    moveOnPainting(-2'000'000'000, 100, ShiftState::Left);
+    moveOnPainting(-2'000'000'000, 100, Held::Left);
     EXPECT_EQ(paintingPixel(0, 100), black);
-    moveOnPainting(-2'000'000'000, 300, ShiftState::Left);
-    moveOnPainting(50, 300, ShiftState::Left);
+    moveOnPainting(-2'000'000'000, 300, Held::Left);
+    moveOnPainting(50, 300, Held::Left);
     for (int x = 0; x <= 50; ++x)
         EXPECT_EQ(paintingPixel(x, 300), black) << x;
-    EXPECT_EQ(form().board.penPos(), (Point{50, 300}));
+    EXPECT_EQ(mainScreen().painting().penPosition(), (Point{50, 300}));
 }
 
 TEST_F(DrawingBoardTest, ARightStrokeOverAColumnReentersFromTheBorder) {
-    form().board.setLineWidth(1);
+    mainScreen().painting().setLineWidth(1);
     moveOnPainting(100, 100);
-    moveOnPainting(20, 100, ShiftState::Right);
+    moveOnPainting(20, 100, Held::Right);
     // Over the left column, at painting row 250: no capture, the swatch sees it.
-    move({30, 65 + 250}, ShiftState::Right);
-    EXPECT_EQ(form().board.penPos(), (Point{0, 250}));
-    moveOnPainting(40, 250, ShiftState::Right);
+    move({30, 65 + 250}, Held::Right);
+    EXPECT_EQ(mainScreen().painting().penPosition(), (Point{0, 250}));
+    moveOnPainting(40, 250, Held::Right);
     for (int x = 0; x <= 40; ++x)
         EXPECT_EQ(paintingPixel(x, 250), black) << x;
     // Nothing was drawn between where the pointer left and where it came back.
     EXPECT_EQ(paintingPixel(10, 175), white);
-    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
 }
 
 TEST_F(DrawingBoardTest, MovesAroundThePaintingPutThePenOnItsBorder) {
@@ -169,7 +169,7 @@ TEST_F(DrawingBoardTest, MovesAroundThePaintingPutThePenOnItsBorder) {
         SCOPED_TRACE(c.where);
         moveOnPainting(300, 300);
         move(c.client);
-        EXPECT_EQ(form().board.penPos(), c.pen);
+        EXPECT_EQ(mainScreen().painting().penPosition(), c.pen);
     }
 }
 
@@ -179,36 +179,36 @@ TEST_F(DrawingBoardTest, MovesOverPicturesBevelsBackgroundAndOutsideLeaveThePen)
     for (const Point& p : places) {
         moveOnPainting(123, 321);
         move(p);
-        EXPECT_EQ(form().board.penPos(), (Point{123, 321})) << p.x << "," << p.y;
+        EXPECT_EQ(mainScreen().painting().penPosition(), (Point{123, 321})) << p.x << "," << p.y;
     }
 }
 
 TEST_F(DrawingBoardTest, ALeftPressOnAColumnDraggedAcrossThePaintingDrawsNothing) {
-    press({30, 65 + 100}, MouseButton::Left, ShiftState::Left);
-    move({65 + 300, 65 + 100}, ShiftState::Left);
-    move({65 + 400, 65 + 400}, ShiftState::Left);
+    press({30, 65 + 100}, PointerButton::Left, Held::Left);
+    move({65 + 300, 65 + 100}, Held::Left);
+    move({65 + 400, 65 + 400}, Held::Left);
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
     // The pressed swatch keeps moving the pen along the left edge.
-    EXPECT_EQ(form().board.penPos(), (Point{0, 400}));
-    release({65 + 400, 65 + 400}, MouseButton::Left);
+    EXPECT_EQ(mainScreen().painting().penPosition(), (Point{0, 400}));
+    release({65 + 400, 65 + 400}, PointerButton::Left);
 }
 
 TEST_F(DrawingBoardTest, ClearingWhitensAndKeepsThePen) {
-    form().board.setLineWidth(16);
+    mainScreen().painting().setLineWidth(16);
     pressOnPainting(300, 300);
-    moveOnPainting(500, 100, ShiftState::Left);
-    form().ClearBitmap1Click();
+    moveOnPainting(500, 100, Held::Left);
+    mainScreen().clearPainting();
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
-    EXPECT_EQ(form().board.lineWidth(), 16);
-    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
-    EXPECT_EQ(form().board.penPos(), (Point{500, 100}));
-    moveOnPainting(500, 200, ShiftState::Left);
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().penPosition(), (Point{500, 100}));
+    moveOnPainting(500, 200, Held::Left);
     EXPECT_EQ(paintingPixel(500, 150), black);
 }
 
 TEST_F(DrawingBoardTest, PicturesOfOtherSizesTakeStrokesAtThePointersPixel) {
-    form().Image.setPicture(toolkit::Bitmap::filled(300, 256, white));
-    form().board.setLineWidth(4);
+    mainScreen().painting().replace(toolkit::Bitmap::filled(300, 256, white));
+    mainScreen().painting().setLineWidth(4);
     pressOnPainting(100, 100);
     EXPECT_EQ(paintingPixel(100, 100), black);
     // Shown stretched: the dot appears at twice the position and size.
@@ -218,16 +218,16 @@ TEST_F(DrawingBoardTest, PicturesOfOtherSizesTakeStrokesAtThePointersPixel) {
     EXPECT_EQ(shown.pixel(65 + 192, 65 + 200), white);
     // A line across the picture's own border is drawn up to it.
     moveOnPainting(200, 200);
-    moveOnPainting(400, 200, ShiftState::Left);
+    moveOnPainting(400, 200, Held::Left);
     EXPECT_EQ(paintingPixel(299, 200), black);
-    form().ClearBitmap1Click();
+    mainScreen().clearPainting();
     EXPECT_EQ(countPaintingPixels(white), 300 * 256);
-    EXPECT_EQ(form().Image.picture()->width(), 300);
+    EXPECT_EQ(controls().painting.picture()->width(), 300);
 }
 
 TEST_F(DrawingBoardTest, ClearingALargePictureWhitensOnlyItsTopLeftPart) {
-    form().Image.setPicture(toolkit::Bitmap::filled(1200, 1024, black));
-    form().ClearBitmap1Click();
+    mainScreen().painting().replace(toolkit::Bitmap::filled(1200, 1024, black));
+    mainScreen().clearPainting();
     EXPECT_EQ(paintingPixel(599, 511), white);
     EXPECT_EQ(paintingPixel(600, 511), black);
     EXPECT_EQ(paintingPixel(599, 512), black);

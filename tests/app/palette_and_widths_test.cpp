@@ -1,5 +1,5 @@
 // Choosing colours and widths by hovering, and the marks that show the choice.
-#include "main_form_fixture.h"
+#include "main_screen_fixture.h"
 
 #include <cstring>
 #include <random>
@@ -10,27 +10,27 @@ namespace {
 using painting::previewTable;
 using painting::swatchTable;
 using toolkit::Colour;
-using toolkit::MouseButton;
+using toolkit::Held;
 using toolkit::Point;
-using toolkit::ShiftState;
+using toolkit::PointerButton;
 
 // Client positions of the middle of each swatch and preview.
 Point swatchCentre(std::size_t i) {
     const int left = swatchTable[i].column == painting::Column::Left ? 0 : 667;
-    return {left + 32, 65 + swatchTable[i].top + 32};
+    return {left + 32, 65 + 64 * static_cast<int>(i % 8) + 32};
 }
 Point previewCentre(std::size_t i) {
-    return {65 + previewTable[i].left + 32, 578 + 32};
+    return {65 + 124 + 72 * static_cast<int>(i) + 32, 578 + 32};
 }
 
-class PaletteTest : public MainFormTest {
+class PaletteTest : public MainScreenTest {
 protected:
     void SetUp() override { start(); }
 
     std::vector<std::size_t> highlightedSwatches() {
         std::vector<std::size_t> marked;
         for (std::size_t i = 0; i < swatchTable.size(); ++i)
-            if (form().swatches[i]->penColour() != swatchTable[i].fill)
+            if (controls().swatches[i]->penColour() != swatchTable[i].fill)
                 marked.push_back(i);
         return marked;
     }
@@ -38,35 +38,37 @@ protected:
     std::vector<std::size_t> framedPreviews() {
         std::vector<std::size_t> framed;
         for (std::size_t i = 0; i < previewTable.size(); ++i)
-            if (form().previews[i]->picture()->pixel(1, 1) != toolkit::clBtnFace.resolve())
+            if (controls().previews[i]->picture()->pixel(1, 1) !=
+                toolkit::colours::buttonFace.resolve())
                 framed.push_back(i);
         return framed;
     }
 
     // Checks that the marks agree with the pen.
     void expectMarksMatchThePen() {
-        const Colour colour = form().board.colour();
+        const Colour colour = mainScreen().painting().colour();
         const auto marked = highlightedSwatches();
         ASSERT_EQ(marked.size(), 1u);
         EXPECT_EQ(swatchTable[marked[0]].fill, colour);
-        EXPECT_EQ(form().swatches[marked[0]]->penColour(), swatchTable[marked[0]].highlight);
+        EXPECT_EQ(controls().swatches[marked[0]]->penColour(), swatchTable[marked[0]].highlight);
         const auto framed = framedPreviews();
         ASSERT_EQ(framed.size(), 1u);
-        EXPECT_EQ(previewTable[framed[0]].width, form().board.lineWidth());
-        const toolkit::Rgb previewColour = colour == toolkit::clWhite ? black : colour.resolve();
+        EXPECT_EQ(previewTable[framed[0]].width, mainScreen().painting().lineWidth());
+        const toolkit::Rgb previewColour =
+            colour == toolkit::colours::white ? black : colour.resolve();
         for (std::size_t i = 0; i < previewTable.size(); ++i)
-            EXPECT_EQ(form().previews[i]->picture()->pixel(32, 32), previewColour) << i;
-        EXPECT_EQ(form().previews[framed[0]]->picture()->pixel(1, 1), previewColour);
+            EXPECT_EQ(controls().previews[i]->picture()->pixel(32, 32), previewColour) << i;
+        EXPECT_EQ(controls().previews[framed[0]]->picture()->pixel(1, 1), previewColour);
     }
 };
 
 TEST_F(PaletteTest, StartsWithBlackMarkedAndTheWidthFourPreviewFramed) {
     EXPECT_EQ(highlightedSwatches(), std::vector<std::size_t>{painting::blackSwatch});
-    EXPECT_EQ(form().swatches[painting::blackSwatch]->penColour(), toolkit::clWhite);
+    EXPECT_EQ(controls().swatches[painting::blackSwatch]->penColour(), toolkit::colours::white);
     EXPECT_EQ(framedPreviews(), std::vector<std::size_t>{2});
     expectMarksMatchThePen();
     // The frame colours only a band along the border; the rest stays white.
-    const toolkit::Bitmap& line3 = *form().previews[2]->picture();
+    const toolkit::Bitmap& line3 = *controls().previews[2]->picture();
     EXPECT_EQ(line3.pixel(0, 0), black);
     EXPECT_EQ(line3.pixel(1, 63), black);
     EXPECT_EQ(line3.pixel(2, 2), white);
@@ -81,11 +83,11 @@ TEST_F(PaletteTest, HoveringChoosesUnlessTheLeftOrRightButtonIsHeld) {
     };
     const Case cases[] = {
         {"no button", 0, true},
-        {"middle", ShiftState::Middle, true},
-        {"shift ctrl alt", ShiftState::Shift | ShiftState::Ctrl | ShiftState::Alt, true},
-        {"right", ShiftState::Right, false},
-        {"left", ShiftState::Left, false},
-        {"right and middle", ShiftState::Right | ShiftState::Middle, false},
+        {"middle", Held::Middle, true},
+        {"shift ctrl alt", Held::Shift | Held::Ctrl | Held::Alt, true},
+        {"right", Held::Right, false},
+        {"left", Held::Left, false},
+        {"right and middle", Held::Right | Held::Middle, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -93,33 +95,34 @@ TEST_F(PaletteTest, HoveringChoosesUnlessTheLeftOrRightButtonIsHeld) {
         move(previewCentre(2));
         move(swatchCentre(2), c.shift);  // Red
         move(previewCentre(4), c.shift); // width 16
-        EXPECT_EQ(form().board.colour() == toolkit::clRed, c.chooses);
-        EXPECT_EQ(form().board.lineWidth() == 16, c.chooses);
+        EXPECT_EQ(mainScreen().painting().colour() == toolkit::colours::red, c.chooses);
+        EXPECT_EQ(mainScreen().painting().lineWidth() == 16, c.chooses);
         // The pen position follows the edge rule either way.
-        EXPECT_EQ(form().board.penPos(), (Point{412 + 32, 512}));
+        EXPECT_EQ(mainScreen().painting().penPosition(), (Point{412 + 32, 512}));
         expectMarksMatchThePen();
     }
 }
 
 TEST_F(PaletteTest, ChoosingWhiteDrawsThePreviewsInBlack) {
     move(swatchCentre(0));
-    EXPECT_EQ(form().board.colour(), toolkit::clWhite);
-    EXPECT_EQ(form().swatches[0]->penColour(), toolkit::clBlack);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::white);
+    EXPECT_EQ(controls().swatches[0]->penColour(), toolkit::colours::black);
     expectMarksMatchThePen();
     move(swatchCentre(1)); // Silver
-    EXPECT_EQ(form().previews[0]->picture()->pixel(32, 32), toolkit::clSilver.resolve());
+    EXPECT_EQ(controls().previews[0]->picture()->pixel(32, 32), toolkit::colours::silver.resolve());
     move(swatchCentre(painting::blackSwatch));
-    EXPECT_EQ(form().swatches[0]->penColour(), toolkit::clWhite);
+    EXPECT_EQ(controls().swatches[0]->penColour(), toolkit::colours::white);
     expectMarksMatchThePen();
 }
 
 TEST_F(PaletteTest, AMoveOverTheCurrentChoiceRepaintsNothing) {
     std::vector<toolkit::Rect> repaints;
-    form().form().setRepaintListener([&](const toolkit::Rect& r) { repaints.push_back(r); });
+    mainScreen().window().setRepaintListener(
+        [&](const toolkit::Rect& r) { repaints.push_back(r); });
     const toolkit::Bitmap before = screen();
     move(swatchCentre(painting::blackSwatch));
     move(previewCentre(2));
-    move(swatchCentre(3), ShiftState::Right); // Yellow, but with the right button held
+    move(swatchCentre(3), Held::Right); // Yellow, but with the right button held
     EXPECT_TRUE(repaints.empty());
     const toolkit::Bitmap after = screen();
     for (int y = 0; y < after.height(); ++y)
@@ -129,25 +132,25 @@ TEST_F(PaletteTest, AMoveOverTheCurrentChoiceRepaintsNothing) {
 }
 
 TEST_F(PaletteTest, ALeftPressOnASwatchDoesNotChooseWhileHeld) {
-    press(swatchCentre(5), MouseButton::Left, ShiftState::Left);
-    move(swatchCentre(5), ShiftState::Left);
-    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
+    press(swatchCentre(5), PointerButton::Left, Held::Left);
+    move(swatchCentre(5), Held::Left);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
     // Captured: moving over another swatch still reaches the pressed one.
-    move(swatchCentre(6), ShiftState::Left);
-    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
-    EXPECT_EQ(form().board.penPos(), (Point{0, swatchTable[6].top + 32}));
-    release(swatchCentre(6), MouseButton::Left);
+    move(swatchCentre(6), Held::Left);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().penPosition(), (Point{0, 6 * 64 + 32}));
+    release(swatchCentre(6), PointerButton::Left);
     move(swatchCentre(5));
-    EXPECT_EQ(form().board.colour(), toolkit::clAqua);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::aqua);
 }
 
 TEST_F(PaletteTest, StrokesTakeTheChosenColourAndWidth) {
     move(swatchCentre(2));  // Red
     move(previewCentre(3)); // width 8
     pressOnPainting(300, 300);
-    moveOnPainting(400, 300, ShiftState::Left);
-    EXPECT_EQ(paintingPixel(350, 296), toolkit::clRed.resolve());
-    EXPECT_EQ(paintingPixel(350, 303), toolkit::clRed.resolve());
+    moveOnPainting(400, 300, Held::Left);
+    EXPECT_EQ(paintingPixel(350, 296), toolkit::colours::red.resolve());
+    EXPECT_EQ(paintingPixel(350, 303), toolkit::colours::red.resolve());
     EXPECT_EQ(paintingPixel(350, 295), white);
     EXPECT_EQ(paintingPixel(350, 304), white);
 }
@@ -157,11 +160,12 @@ TEST_F(PaletteTest, StrokesTakeTheChosenColourAndWidth) {
 TEST_F(PaletteTest, MarksAgreeWithThePenThroughARandomStorm) {
     std::mt19937 random(20261217);
     std::uniform_int_distribution<int> x(-40, 770), y(-40, 680), kind(0, 9), flags(0, 127);
-    const MouseButton buttons[] = {MouseButton::Left, MouseButton::Right, MouseButton::Middle};
+    const PointerButton buttons[] = {PointerButton::Left, PointerButton::Right,
+                                     PointerButton::Middle};
     for (int event = 0; event < 20000; ++event) {
         const Point p{x(random), y(random)};
-        const ShiftState shift(static_cast<std::uint8_t>(flags(random)));
-        const MouseButton button = buttons[kind(random) % 3];
+        const Held shift(static_cast<std::uint8_t>(flags(random)));
+        const PointerButton button = buttons[kind(random) % 3];
         switch (kind(random)) {
         case 0:
             press(p, button, shift);

@@ -1,5 +1,5 @@
 // The painting kept in LastBMP.bmp between runs.
-#include "main_form_fixture.h"
+#include "main_screen_fixture.h"
 
 #include "toolkit/bmp.h"
 #include "toolkit/files.h"
@@ -11,10 +11,10 @@ namespace apptest {
 namespace {
 
 using toolkit::Bitmap;
-using toolkit::MouseButton;
+using toolkit::PointerButton;
 namespace fs = std::filesystem;
 
-class PersistenceTest : public MainFormTest {
+class PersistenceTest : public MainScreenTest {
 protected:
     std::string last() { return folder.file("LastBMP.bmp"); }
     Bitmap readLast() { return toolkit::bmp::read(toolkit::files::readAll(last())); }
@@ -26,13 +26,13 @@ TEST_F(PersistenceTest, APaintingComesBackAtTheNextStart) {
     move({30, 65 + 128 + 5});  // Red
     move({65 + 412 + 5, 600}); // width 16
     pressOnPainting(200, 200);
-    release({265, 265}, MouseButton::Left);
+    release({265, 265}, PointerButton::Left);
     ASSERT_TRUE(close());
     EXPECT_EQ(fs::file_size(last()), 1'228'854u);
     start();
-    EXPECT_EQ(paintingPixel(200, 200), toolkit::clRed.resolve());
-    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
-    EXPECT_EQ(form().board.lineWidth(), 4);
+    EXPECT_EQ(paintingPixel(200, 200), toolkit::colours::red.resolve());
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
     EXPECT_TRUE(services.errors.empty());
 }
 
@@ -81,12 +81,12 @@ TEST_F(PersistenceTest, NoPictureToLoadMeansAWhitePaintingWithoutAMessage) {
         TempFolder fresh;
         c.make(fresh.file("LastBMP.bmp"));
         services.errors.clear();
-        app::TMainForm mainForm(app, [&] { return fresh.path(); });
-        app.handle([&] { mainForm.FormCreate(); });
+        app::MainScreen screen(app, [&] { return fresh.path(); });
+        app.handle([&] { screen.start(); });
         EXPECT_TRUE(services.errors.empty());
-        EXPECT_EQ(mainForm.Image.picture()->width(), 600);
-        EXPECT_EQ(mainForm.Image.picture()->pixel(599, 511), white);
-        EXPECT_EQ(mainForm.board.lineWidth(), 4);
+        EXPECT_EQ(screen.painting().picture()->width(), 600);
+        EXPECT_EQ(screen.painting().picture()->pixel(599, 511), white);
+        EXPECT_EQ(screen.painting().lineWidth(), 4);
     }
 }
 
@@ -95,10 +95,10 @@ TEST_F(PersistenceTest, ADamagedFileIsReportedAndEndsTheStartUp) {
     start();
     EXPECT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
     // The steps after the load did not run: default pen, nothing marked.
-    EXPECT_EQ(form().board.lineWidth(), 1);
-    EXPECT_EQ(form().swatches[painting::blackSwatch]->penColour(), toolkit::clBlack);
-    EXPECT_FALSE(form().previews[0]->hasPicture());
-    EXPECT_FALSE(form().thumbnails[0]->hasPicture());
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 1);
+    EXPECT_EQ(controls().swatches[painting::blackSwatch]->penColour(), toolkit::colours::black);
+    EXPECT_FALSE(controls().previews[0]->picture() != nullptr);
+    EXPECT_FALSE(controls().thumbnails[0]->picture() != nullptr);
     // The painting still works, and the damaged file stays until a close.
     pressOnPainting(10, 10);
     EXPECT_EQ(paintingPixel(10, 10), black);
@@ -120,7 +120,7 @@ TEST_F(PersistenceTest, AFolderThatCannotBeWrittenDoesNotTrapTheProgram) {
 
 TEST_F(PersistenceTest, ExitAndStopCloseThroughTheSamePath) {
     start();
-    form().form().menu.find("Exit")->onClick();
+    mainScreen().window().menu.find("Exit")->onChoose();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(fs::exists(last()));
 }

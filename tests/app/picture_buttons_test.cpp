@@ -1,14 +1,14 @@
 // Press-and-release picture buttons and the click flags.
-#include "main_form_fixture.h"
+#include "main_screen_fixture.h"
 
 #include <filesystem>
 
 namespace apptest {
 namespace {
 
-using toolkit::MouseButton;
+using toolkit::Held;
 using toolkit::Point;
-using toolkit::ShiftState;
+using toolkit::PointerButton;
 
 constexpr Point clearButton{32, 32};
 constexpr Point stopButton{698, 32};
@@ -16,25 +16,25 @@ Point swatch(int i) {
     return {i < 8 ? 32 : 699, 65 + (i % 8) * 64 + 32};
 }
 Point thumbnail(int slot) {
-    return {65 + storage::slotTable[slot - 1].left + 32, 32};
+    return {65 + 124 + 72 * (slot - 1) + 32, 32};
 }
 constexpr Point overPainting{365, 365};
 constexpr Point outsideWindow{-300, 900};
-constexpr ShiftState leftHeld = ShiftState::Left;
-constexpr ShiftState rightHeld = ShiftState::Right;
+constexpr Held leftHeld = Held::Left;
+constexpr Held rightHeld = Held::Right;
 
-class PictureButtonTest : public MainFormTest {
+class PictureButtonTest : public MainScreenTest {
 protected:
     void SetUp() override {
         start();
-        form().form().setRepaintListener([this](const toolkit::Rect& r) {
+        mainScreen().window().setRepaintListener([this](const toolkit::Rect& r) {
             clears += r == toolkit::Rect{65, 65, 665, 577};
         });
     }
     // A mark on the painting, to see whether a swap took it away.
     void drawMark() {
         pressOnPainting(10, 10);
-        release({75, 75}, MouseButton::Left);
+        release({75, 75}, PointerButton::Left);
         clears = 0;
     }
     bool slotFileExists(int slot) {
@@ -46,12 +46,12 @@ protected:
 };
 
 TEST_F(PictureButtonTest, AllFlagsStartClearAndAReleaseWithoutAPressDoesNothing) {
-    for (bool flag : form().clickFlags())
+    for (bool flag : mainScreen().clickFlags())
         EXPECT_FALSE(flag);
     drawMark();
-    release(clearButton, MouseButton::Left);
-    release(thumbnail(1), MouseButton::Right);
-    release(stopButton, MouseButton::Middle);
+    release(clearButton, PointerButton::Left);
+    release(thumbnail(1), PointerButton::Right);
+    release(stopButton, PointerButton::Middle);
     EXPECT_EQ(clears, 0);
     EXPECT_FALSE(slotFileExists(1));
     EXPECT_FALSE(closed);
@@ -59,33 +59,33 @@ TEST_F(PictureButtonTest, AllFlagsStartClearAndAReleaseWithoutAPressDoesNothing)
 
 TEST_F(PictureButtonTest, ALeftClickOnClearClearsOnce) {
     drawMark();
-    press(clearButton, MouseButton::Left, leftHeld);
+    press(clearButton, PointerButton::Left, leftHeld);
     EXPECT_EQ(clears, 0); // a press alone changes nothing
-    release(clearButton, MouseButton::Left);
+    release(clearButton, PointerButton::Left);
     EXPECT_EQ(clears, 1);
     EXPECT_TRUE(paintingIsWhite());
-    EXPECT_TRUE(form().clickFlags()[app::clearButton]); // still armed after acting
+    EXPECT_TRUE(mainScreen().clickFlags()[app::clearRow]); // still armed after acting
 }
 
 TEST_F(PictureButtonTest, ALeftPressOnAThumbnailDraggedOutOfTheWindowStillSwaps) {
     drawMark();
-    press(thumbnail(2), MouseButton::Left, leftHeld);
+    press(thumbnail(2), PointerButton::Left, leftHeld);
     move(overPainting, leftHeld);
     move(swatch(2), leftHeld);
     move(outsideWindow, leftHeld);
     // Under the capture the thumbnail follows along the top edge.
-    EXPECT_EQ(form().board.penPos(), (Point{-365, 0}));
-    release(outsideWindow, MouseButton::Left);
+    EXPECT_EQ(mainScreen().painting().penPosition(), (Point{-365, 0}));
+    release(outsideWindow, PointerButton::Left);
     EXPECT_TRUE(slotFileExists(2));
     EXPECT_TRUE(paintingIsWhite()); // the mark went into the slot, nothing was drawn
-    EXPECT_EQ(form().board.colour(), toolkit::clBlack);
-    EXPECT_EQ(form().board.lineWidth(), 4);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
 }
 
 TEST_F(PictureButtonTest, RightOrMiddlePressesAreCancelledByAMoveOverAnotherControl) {
     struct Case {
         const char* name;
-        MouseButton button;
+        PointerButton button;
         Point pressAt;
         std::vector<Point> path;
         Point releaseAt;
@@ -94,7 +94,7 @@ TEST_F(PictureButtonTest, RightOrMiddlePressesAreCancelledByAMoveOverAnotherCont
     };
     const Case cases[] = {
         {"right on Clear, over the painting and back",
-         MouseButton::Right,
+         PointerButton::Right,
          clearButton,
          {overPainting, clearButton},
          clearButton,
@@ -102,28 +102,28 @@ TEST_F(PictureButtonTest, RightOrMiddlePressesAreCancelledByAMoveOverAnotherCont
          false},
         // A swap with an empty slot whitens the painting as a clear does.
         {"right click on a thumbnail",
-         MouseButton::Right,
+         PointerButton::Right,
          thumbnail(1),
          {thumbnail(1)},
          thumbnail(1),
          1,
          true},
         {"middle click on a thumbnail",
-         MouseButton::Middle,
+         PointerButton::Middle,
          thumbnail(1),
          {},
          thumbnail(1),
          1,
          true},
         {"right press on thumbnail 1, release over thumbnail 3",
-         MouseButton::Right,
+         PointerButton::Right,
          thumbnail(1),
          {},
          thumbnail(3),
          0,
          false},
         {"right on Clear across a bevel and back",
-         MouseButton::Right,
+         PointerButton::Right,
          clearButton,
          {{64, 64}, clearButton},
          clearButton,
@@ -136,7 +136,7 @@ TEST_F(PictureButtonTest, RightOrMiddlePressesAreCancelledByAMoveOverAnotherCont
         std::filesystem::remove(folder.file("BMP3.bmp"));
         move({30, 620}); // window background: clears every flag
         drawMark();
-        const ShiftState held = ShiftState::of(c.button);
+        const Held held = Held::of(c.button);
         press(c.pressAt, c.button, held);
         for (const Point& p : c.path)
             move(p, held);
@@ -148,9 +148,9 @@ TEST_F(PictureButtonTest, RightOrMiddlePressesAreCancelledByAMoveOverAnotherCont
 }
 
 TEST_F(PictureButtonTest, ADragFromThePaintingOntoStopDoesNotClose) {
-    for (MouseButton b : {MouseButton::Left, MouseButton::Right}) {
+    for (PointerButton b : {PointerButton::Left, PointerButton::Right}) {
         pressOnPainting(300, 300, b);
-        move(stopButton, ShiftState::of(b));
+        move(stopButton, Held::of(b));
         release(stopButton, b);
         EXPECT_FALSE(closed);
     }
@@ -158,29 +158,29 @@ TEST_F(PictureButtonTest, ADragFromThePaintingOntoStopDoesNotClose) {
 
 TEST_F(PictureButtonTest, ADoubleClickOnAThumbnailSwapsTwice) {
     drawMark();
-    const toolkit::Bitmap drawn = *form().Image.picture();
-    press(thumbnail(4), MouseButton::Left, leftHeld);
-    release(thumbnail(4), MouseButton::Left);
-    press(thumbnail(4), MouseButton::Left, ShiftState::Left | ShiftState::Double);
-    release(thumbnail(4), MouseButton::Left);
+    const toolkit::Bitmap drawn = *controls().painting.picture();
+    press(thumbnail(4), PointerButton::Left, leftHeld);
+    release(thumbnail(4), PointerButton::Left);
+    press(thumbnail(4), PointerButton::Left, Held::Left, true);
+    release(thumbnail(4), PointerButton::Left);
     // Back from the slot, which now holds the white page.
     EXPECT_EQ(paintingPixel(10, 10), black);
-    EXPECT_EQ(form().thumbnails[3]->picture()->pixel(32, 32), white);
+    EXPECT_EQ(controls().thumbnails[3]->picture()->pixel(32, 32), white);
     EXPECT_EQ(countPaintingPixels(black), 12);
 }
 
 TEST_F(PictureButtonTest, EveryReleaseWhileArmedActs) {
     drawMark();
-    press(clearButton, MouseButton::Left, leftHeld);
-    press(clearButton, MouseButton::Right, leftHeld | rightHeld);
-    release(clearButton, MouseButton::Right, leftHeld);
-    release({500, 500}, MouseButton::Left);
+    press(clearButton, PointerButton::Left, leftHeld);
+    press(clearButton, PointerButton::Right, leftHeld | rightHeld);
+    release(clearButton, PointerButton::Right, leftHeld);
+    release({500, 500}, PointerButton::Left);
     EXPECT_EQ(clears, 2);
 }
 
 TEST_F(PictureButtonTest, APressInASeeThroughCornerOfStopCloses) {
-    press({666, 63}, MouseButton::Left, leftHeld);
-    release({666, 63}, MouseButton::Left);
+    press({666, 63}, PointerButton::Left, leftHeld);
+    release({666, 63}, PointerButton::Left);
     EXPECT_TRUE(closed);
     EXPECT_TRUE(std::filesystem::exists(folder.file("LastBMP.bmp")));
 }
@@ -203,19 +203,19 @@ TEST_F(PictureButtonTest, EachMoveHandlerClearsTheOtherFlags) {
         // Arm all seven with presses that reach no move handler in between.
         for (Point p : {clearButton, thumbnail(1), thumbnail(2), thumbnail(3), thumbnail(4),
                         thumbnail(5), stopButton})
-            press(p, MouseButton::Middle, ShiftState::Middle);
+            press(p, PointerButton::Middle, Held::Middle);
         move(c.at);
         for (int i = 0; i < 7; ++i)
-            EXPECT_EQ(form().clickFlags()[i], i == c.keeps) << i;
+            EXPECT_EQ(mainScreen().clickFlags()[i], i == c.keeps) << i;
     }
 }
 
 TEST_F(PictureButtonTest, MovesWithoutAHandlerChangeNoFlag) {
-    press(stopButton, MouseButton::Right, rightHeld);
+    press(stopButton, PointerButton::Right, rightHeld);
     for (Point p : {Point{64, 300}, Point{300, 577}, Point{300, -10}, outsideWindow})
         move(p, rightHeld);
-    EXPECT_TRUE(form().clickFlags()[app::stopButton]);
-    release(stopButton, MouseButton::Right);
+    EXPECT_TRUE(mainScreen().clickFlags()[app::stopRow]);
+    release(stopButton, PointerButton::Right);
     EXPECT_TRUE(closed);
 }
 

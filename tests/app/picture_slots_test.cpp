@@ -1,5 +1,5 @@
 // Parking the painting in the five slots and bringing it back.
-#include "main_form_fixture.h"
+#include "main_screen_fixture.h"
 
 #include "toolkit/bmp.h"
 #include "toolkit/files.h"
@@ -11,9 +11,9 @@ namespace apptest {
 namespace {
 
 using toolkit::Bitmap;
-using toolkit::MouseButton;
+using toolkit::Held;
+using toolkit::PointerButton;
 using toolkit::samePixels;
-using toolkit::ShiftState;
 namespace fs = std::filesystem;
 
 void writePicture(const std::string& path, const Bitmap& b) {
@@ -24,20 +24,20 @@ Bitmap readBack(const std::string& path) {
     return toolkit::bmp::read(toolkit::files::readAll(path));
 }
 
-class PictureSlotsTest : public MainFormTest {
+class PictureSlotsTest : public MainScreenTest {
 protected:
     std::string slotFile(int slot) { return folder.file(storage::slotTable[slot - 1].file); }
     void drawMark(int x, int y) {
         pressOnPainting(x, y);
-        release({65 + x, 65 + y}, MouseButton::Left);
+        release({65 + x, 65 + y}, PointerButton::Left);
     }
-    const Bitmap& painting() { return *form().Image.picture(); }
+    const Bitmap& painting() { return *controls().painting.picture(); }
 };
 
 TEST_F(PictureSlotsTest, AFirstStartShowsFiveWhiteThumbnailsAndWritesNoFile) {
     start();
-    for (const toolkit::Image* t : form().thumbnails) {
-        ASSERT_TRUE(t->hasPicture());
+    for (const toolkit::Image* t : controls().thumbnails) {
+        ASSERT_TRUE(t->picture() != nullptr);
         EXPECT_EQ(t->picture()->width(), 64);
         for (int i = 0; i < 64; ++i)
             EXPECT_EQ(t->picture()->pixel(i, 63 - i), white);
@@ -51,17 +51,18 @@ TEST_F(PictureSlotsTest, SwappingAnEmptySlotParksThePaintingAndStartsAWhiteOne) 
     move({65 + 412 + 10, 600}); // width 16
     drawMark(300, 256);
     const Bitmap drawn = painting();
-    form().SlotSwap(2);
+    mainScreen().swapSlot(2);
     EXPECT_TRUE(samePixels(readBack(slotFile(3)), drawn));
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
-    EXPECT_EQ(form().board.colour(), toolkit::clRed);
-    EXPECT_EQ(form().board.lineWidth(), 16);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::red);
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
     // The thumbnail shows the parked painting, scaled to 64 by 64 on screen.
-    EXPECT_EQ(form().thumbnails[2]->picture()->pixel(300, 256), toolkit::clRed.resolve());
-    EXPECT_EQ(screen().pixel(65 + 268 + 32, 32), toolkit::clRed.resolve());
+    EXPECT_EQ(controls().thumbnails[2]->picture()->pixel(300, 256),
+              toolkit::colours::red.resolve());
+    EXPECT_EQ(screen().pixel(65 + 268 + 32, 32), toolkit::colours::red.resolve());
     EXPECT_EQ(services.cursorChanges,
-              (std::vector{toolkit::Cursor::HourGlass, toolkit::Cursor::Default}));
+              (std::vector{toolkit::Cursor::Busy, toolkit::Cursor::Default}));
 }
 
 TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
@@ -69,21 +70,21 @@ TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
     parked.setPixel(5, 5, toolkit::Rgb{0, 0, 255});
     writePicture(slotFile(1), parked);
     start();
-    EXPECT_EQ(form().thumbnails[0]->picture()->pixel(5, 5), (toolkit::Rgb{0, 0, 255}));
+    EXPECT_EQ(controls().thumbnails[0]->picture()->pixel(5, 5), (toolkit::Rgb{0, 0, 255}));
     move({699, 65 + 256 + 5}); // Green
     drawMark(100, 100);
     moveOnPainting(200, 200);
     const Bitmap drawn = painting();
-    form().SlotSwap(0);
+    mainScreen().swapSlot(0);
     EXPECT_TRUE(samePixels(painting(), parked));
     EXPECT_TRUE(samePixels(readBack(slotFile(1)), drawn));
-    EXPECT_EQ(form().board.colour(), toolkit::clGreen);
-    EXPECT_EQ(form().board.lineWidth(), 4);
+    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::green);
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
     // A new picture: its pen position starts at the origin.
-    EXPECT_EQ(form().board.penPos(), (toolkit::Point{0, 0}));
+    EXPECT_EQ(mainScreen().painting().penPosition(), (toolkit::Point{0, 0}));
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
     // Twice in a row puts everything back.
-    form().SlotSwap(0);
+    mainScreen().swapSlot(0);
     EXPECT_TRUE(samePixels(painting(), drawn));
     EXPECT_TRUE(samePixels(readBack(slotFile(1)), parked));
 }
@@ -91,11 +92,11 @@ TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
 TEST_F(PictureSlotsTest, TheMenuItemAndTheThumbnailSwapAlike) {
     start();
     drawMark(50, 50);
-    form().form().menu.find("MenuBMP5")->onClick();
+    mainScreen().window().menu.find("MenuBMP5")->onChoose();
     EXPECT_TRUE(fs::exists(slotFile(5)));
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
-    press({65 + 412 + 5, 5}, MouseButton::Left, ShiftState::Left);
-    release({65 + 412 + 5, 5}, MouseButton::Left);
+    press({65 + 412 + 5, 5}, PointerButton::Left, Held::Left);
+    release({65 + 412 + 5, 5}, PointerButton::Left);
     EXPECT_EQ(paintingPixel(50, 50), black);
 }
 
@@ -104,13 +105,13 @@ TEST_F(PictureSlotsTest, APictureOfAnotherSizeComesInAtItsOwnSize) {
     start();
     drawMark(10, 10);
     const Bitmap drawn = painting();
-    form().SlotSwap(3);
+    mainScreen().swapSlot(3);
     EXPECT_EQ(painting().width(), 800);
     EXPECT_EQ(painting().height(), 600);
     EXPECT_TRUE(samePixels(readBack(slotFile(4)), drawn));
     // A larger painting parked in an empty slot goes whole; the clear after it
     // whitens only the top-left part.
-    form().SlotSwap(1);
+    mainScreen().swapSlot(1);
     EXPECT_EQ(readBack(slotFile(2)).width(), 800);
     EXPECT_EQ(paintingPixel(599, 511), white);
     EXPECT_EQ(paintingPixel(700, 550), (toolkit::Rgb{0, 128, 0}));
@@ -121,23 +122,23 @@ TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     start();
     // The thumbnail of slot 2 and those after it are not loaded.
     ASSERT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
-    EXPECT_TRUE(form().thumbnails[0]->hasPicture());
-    EXPECT_FALSE(form().thumbnails[1]->hasPicture());
-    EXPECT_FALSE(form().thumbnails[4]->hasPicture());
+    EXPECT_TRUE(controls().thumbnails[0]->picture() != nullptr);
+    EXPECT_FALSE(controls().thumbnails[1]->picture() != nullptr);
+    EXPECT_FALSE(controls().thumbnails[4]->picture() != nullptr);
     drawMark(20, 20);
     const Bitmap drawn = painting();
     move({65 + 412 + 5, 600}); // width 16
-    app.handle([&] { form().SlotSwap(1); });
+    app.handle([&] { mainScreen().swapSlot(1); });
     EXPECT_EQ(services.errors.back(), "Bitmap image is not valid.");
     EXPECT_TRUE(samePixels(painting(), drawn));
-    EXPECT_EQ(form().board.lineWidth(), 16);
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
     EXPECT_EQ(services.cursor, toolkit::Cursor::Default);
     std::ifstream in(slotFile(2));
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "this is not a picture at all");
     EXPECT_TRUE(samePixels(readBack(folder.file("TempBMP.bmp")), drawn));
-    EXPECT_FALSE(form().thumbnails[1]->hasPicture());
+    EXPECT_FALSE(controls().thumbnails[1]->picture() != nullptr);
 }
 
 TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen) {
@@ -160,19 +161,19 @@ TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen
             writePicture(fresh.file("BMP3.bmp"), parked);
         services.errors.clear();
         services.cursorChanges.clear();
-        app::TMainForm mainForm(app, [&] { return fresh.path(); });
-        app.handle([&] { mainForm.FormCreate(); });
-        mainForm.board.press(40, 40);
-        const Bitmap drawn = *mainForm.Image.picture();
-        app.handle([&] { mainForm.SlotSwap(2); });
+        app::MainScreen screen(app, [&] { return fresh.path(); });
+        app.handle([&] { screen.start(); });
+        screen.painting().beginStroke({40, 40});
+        const Bitmap drawn = *screen.painting().picture();
+        app.handle([&] { screen.swapSlot(2); });
         ASSERT_EQ(services.errors.size(), 1u);
         EXPECT_EQ(services.errors[0], "Cannot create file " + fresh.file(c.blockedName) + ".");
-        EXPECT_TRUE(samePixels(*mainForm.Image.picture(), drawn));
+        EXPECT_TRUE(samePixels(*screen.painting().picture(), drawn));
         if (c.slotFilled) {
             EXPECT_TRUE(samePixels(readBack(fresh.file("BMP3.bmp")), parked));
         }
-        EXPECT_EQ(mainForm.board.colour(), toolkit::clBlack);
-        EXPECT_EQ(mainForm.board.lineWidth(), 4);
+        EXPECT_EQ(screen.painting().colour(), toolkit::colours::black);
+        EXPECT_EQ(screen.painting().lineWidth(), 4);
         EXPECT_EQ(services.cursor, toolkit::Cursor::Default);
     }
 }

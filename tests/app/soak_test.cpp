@@ -4,7 +4,7 @@
 // and the width picker, the pictures parked in the slots and the painting.
 // QUARVEL_SOAK_EVENTS sets the length (50,000 by default), QUARVEL_SOAK_SEED
 // the seed, so a failure can be replayed.
-#include "main_form_fixture.h"
+#include "main_screen_fixture.h"
 
 #include "toolkit/bmp.h"
 #include "toolkit/files.h"
@@ -27,9 +27,9 @@ using painting::previewTable;
 using painting::swatchTable;
 using storage::slotTable;
 using toolkit::Bitmap;
-using toolkit::MouseButton;
+using toolkit::Held;
 using toolkit::Point;
-using toolkit::ShiftState;
+using toolkit::PointerButton;
 namespace fs = std::filesystem;
 
 constexpr int clientWidth = 731;
@@ -62,6 +62,11 @@ struct Place {
     std::size_t index = 0;
 };
 
+// The left edge of a thumbnail or a width preview in its strip.
+int cellLeft(std::size_t i) {
+    return 124 + 72 * static_cast<int>(i);
+}
+
 Place placeAt(Point p) {
     if (!inside(p, 0, 0, clientWidth, clientHeight))
         return {Kind::Outside};
@@ -72,18 +77,18 @@ Place placeAt(Point p) {
     if (inside(p, paintingAt.x, paintingAt.y, paintingWidth, paintingHeight))
         return {Kind::Painting};
     if (inside(p, 0, 0, buttonSize, buttonSize))
-        return {Kind::PictureButton, app::clearButton};
+        return {Kind::PictureButton, app::clearRow};
     if (inside(p, 666, 0, buttonSize, buttonSize))
-        return {Kind::PictureButton, app::stopButton};
+        return {Kind::PictureButton, app::stopRow};
     if (inside(p, 65, 0, paintingWidth, buttonSize)) {
         for (std::size_t i = 0; i < slotTable.size(); ++i)
-            if (inside(p, 65 + slotTable[i].left, 0, buttonSize, buttonSize))
-                return {Kind::PictureButton, app::firstSlotButton + i};
+            if (inside(p, 65 + cellLeft(i), 0, buttonSize, buttonSize))
+                return {Kind::PictureButton, app::firstSlotRow + i};
         return {Kind::TopStrip};
     }
     if (inside(p, 65, 578, paintingWidth, buttonSize)) {
         for (std::size_t i = 0; i < previewTable.size(); ++i)
-            if (inside(p, 65 + previewTable[i].left, 578, buttonSize, buttonSize))
+            if (inside(p, 65 + cellLeft(i), 578, buttonSize, buttonSize))
                 return {Kind::Preview, i};
         return {Kind::BottomStrip};
     }
@@ -112,17 +117,17 @@ struct Outcome {
 struct WindowModel {
     std::optional<Place> captured;
     app::ClickFlags flags{};
-    toolkit::Colour colour = toolkit::clBlack;
+    toolkit::Colour colour = toolkit::colours::black;
     int width = 4;
     Point pen{0, 0};
 
     Place receiver(Point p) const { return captured ? *captured : placeAt(p); }
 
-    Outcome press(Point p, MouseButton button) {
+    Outcome press(Point p, PointerButton button) {
         const Place to = receiver(p);
         if (to.kind == Kind::Outside)
             return {};
-        if (button == MouseButton::Left)
+        if (button == PointerButton::Left)
             captured = to;
         if (to.kind == Kind::PictureButton)
             flags[to.index] = true;
@@ -133,9 +138,9 @@ struct WindowModel {
         return Outcome::line(pen, pen);
     }
 
-    Outcome move(Point p, ShiftState shift) {
+    Outcome move(Point p, Held shift) {
         const Place to = receiver(p);
-        const bool drawing = shift.has(ShiftState::Left) || shift.has(ShiftState::Right);
+        const bool drawing = shift.has(Held::Left) || shift.has(Held::Right);
         const int x = p.x - paintingAt.x;
         const int y = p.y - paintingAt.y;
         Outcome out;
@@ -144,7 +149,7 @@ struct WindowModel {
         case Kind::Bevel:
             return out;
         case Kind::PictureButton:
-            if (to.index != app::clearButton && to.index != app::stopButton)
+            if (to.index != app::clearRow && to.index != app::stopRow)
                 pen = {x, 0};
             for (std::size_t i = 0; i < flags.size(); ++i)
                 if (i != to.index)
@@ -178,17 +183,17 @@ struct WindowModel {
         return out;
     }
 
-    Outcome release(Point p, MouseButton button) {
+    Outcome release(Point p, PointerButton button) {
         const Place to = receiver(p);
-        if (button == MouseButton::Left)
+        if (button == PointerButton::Left)
             captured.reset();
         if (to.kind != Kind::PictureButton || !flags[to.index])
             return {};
-        if (to.index == app::clearButton)
+        if (to.index == app::clearRow)
             return Outcome::act(Action::Clear);
-        if (to.index == app::stopButton)
+        if (to.index == app::stopRow)
             return Outcome::act(Action::Close);
-        return Outcome::act(Action::Swap, to.index - app::firstSlotButton);
+        return Outcome::act(Action::Swap, to.index - app::firstSlotRow);
     }
 };
 
@@ -214,9 +219,10 @@ struct Event {
     enum class Type : std::uint8_t { Press, Move, Release, Command };
     Type type = Type::Move;
     Point at;
-    MouseButton button = MouseButton::Left;
-    ShiftState shift;
+    PointerButton button = PointerButton::Left;
+    Held shift;
     const Command* command = nullptr;
+    bool doubleClick = false;
 };
 
 std::string describe(const Event& e) {
@@ -255,7 +261,7 @@ public:
         // rest moves, as a child's hand gives them.
         const int roll = pick(0, 1999);
         if (roll == 0)
-            return {Event::Type::Command, pointer_, MouseButton::Left, ShiftState(held_),
+            return {Event::Type::Command, pointer_, PointerButton::Left, Held(held_),
                     &commands[commandChoice_(random_)]};
         if (roll <= 160)
             return buttonEvent();
@@ -278,19 +284,19 @@ private:
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
-    ShiftState shiftState() {
+    Held shiftState() {
         std::uint8_t flags = held_;
-        for (const auto key : {ShiftState::Shift, ShiftState::Ctrl, ShiftState::Alt})
+        for (const auto key : {Held::Shift, Held::Ctrl, Held::Alt})
             if (pick(0, 7) == 0)
                 flags |= key;
-        return ShiftState(flags);
+        return Held(flags);
     }
 
     Event buttonEvent() {
-        static constexpr MouseButton buttons[] = {MouseButton::Left, MouseButton::Right,
-                                                  MouseButton::Middle};
-        const MouseButton button = buttons[pick(0, 2)];
-        const auto bit = static_cast<std::uint8_t>(ShiftState::of(button));
+        static constexpr PointerButton buttons[] = {PointerButton::Left, PointerButton::Right,
+                                                    PointerButton::Middle};
+        const PointerButton button = buttons[pick(0, 2)];
+        const auto bit = static_cast<std::uint8_t>(Held::of(button));
         if (held_ & bit) {
             held_ = static_cast<std::uint8_t>(held_ & ~bit);
             if (pick(0, 3) == 0)
@@ -302,10 +308,10 @@ private:
     }
 
     Event secondPress() {
-        const MouseButton button = *doubleClick_;
+        const PointerButton button = *doubleClick_;
         doubleClick_.reset();
-        held_ = static_cast<std::uint8_t>(held_ | ShiftState::of(button));
-        return {Event::Type::Press, pointer_, button, shiftState() | ShiftState::Double};
+        held_ = static_cast<std::uint8_t>(held_ | Held::of(button));
+        return {Event::Type::Press, pointer_, button, shiftState(), nullptr, true};
     }
 
     Event moveEvent() {
@@ -317,7 +323,7 @@ private:
         } else {
             pointer_ = somewhere();
         }
-        return {Event::Type::Move, pointer_, MouseButton::Left, shiftState()};
+        return {Event::Type::Move, pointer_, PointerButton::Left, shiftState()};
     }
 
     Point somewhere() {
@@ -349,7 +355,7 @@ private:
     Point pointer_{clientWidth / 2, clientHeight / 2};
     std::uint8_t held_ = 0;
     // The button whose release begins a double click.
-    std::optional<MouseButton> doubleClick_;
+    std::optional<PointerButton> doubleClick_;
 };
 
 // Same size, format and pixel bytes.
@@ -394,7 +400,7 @@ struct Tally {
     long long clears = 0, swaps = 0, closes = 0, actionsByPointer = 0;
 };
 
-class SoakTest : public MainFormTest {
+class SoakTest : public MainScreenTest {
 protected:
     void SetUp() override {
         start();
@@ -464,7 +470,7 @@ protected:
     const Tally& tally() const { return tally_; }
 
 private:
-    const Bitmap& painting() { return *form().Image.picture(); }
+    const Bitmap& painting() { return *controls().painting.picture(); }
 
     Outcome foresee(const Event& e) {
         switch (e.type) {
@@ -487,7 +493,7 @@ private:
     void deliver(const Event& e) {
         switch (e.type) {
         case Event::Type::Press:
-            press(e.at, e.button, e.shift);
+            press(e.at, e.button, e.shift, e.doubleClick);
             break;
         case Event::Type::Move:
             move(e.at, e.shift);
@@ -497,9 +503,9 @@ private:
             break;
         case Event::Type::Command: {
             // As the host runs a chosen menu item.
-            toolkit::MenuItem* item = form().form().menu.find(e.command->menuItem);
+            toolkit::MenuItem* item = mainScreen().window().menu.find(e.command->menuItem);
             ASSERT_NE(item, nullptr) << e.command->menuItem;
-            app.handle(item->onClick);
+            app.handle(item->onChoose);
             break;
         }
         }
@@ -534,7 +540,7 @@ private:
         EXPECT_TRUE(samePicture(painting(), known_)) << "slot " << slot + 1 << " swapped in wrong";
         EXPECT_TRUE(samePicture(readBack(folder.file(slotTable[slot].file)), *parked))
             << slotTable[slot].file << " does not hold the parked painting";
-        EXPECT_TRUE(samePicture(*form().thumbnails[slot]->picture(), *parked))
+        EXPECT_TRUE(samePicture(*controls().thumbnails[slot]->picture(), *parked))
             << "thumbnail " << slot + 1;
         for (std::size_t s = 0; s < slotTable.size(); ++s)
             EXPECT_EQ(fs::exists(folder.file(slotTable[s].file)), slots_[s].has_value())
@@ -546,7 +552,7 @@ private:
         ASSERT_TRUE(services.errors.empty()) << services.errors.front();
         EXPECT_TRUE(samePicture(painting(), known_)) << "the painting did not come back";
         for (std::size_t s = 0; s < slotTable.size(); ++s) {
-            const Bitmap& thumbnail = *form().thumbnails[s]->picture();
+            const Bitmap& thumbnail = *controls().thumbnails[s]->picture();
             const std::string file = folder.file(slotTable[s].file);
             if (slots_[s]) {
                 EXPECT_TRUE(samePicture(thumbnail, *slots_[s])) << "thumbnail " << s + 1;
@@ -563,27 +569,30 @@ private:
         ASSERT_TRUE(services.errors.empty()) << services.errors.front();
         EXPECT_EQ(services.cursor, toolkit::Cursor::Default);
         EXPECT_FALSE(fs::exists(folder.file(storage::swapFile)));
-        app::TMainForm& f = form();
+        app::MainScreen& f = mainScreen();
         EXPECT_EQ(f.clickFlags(), model_.flags);
-        const Point pen = f.board.penPos();
+        const Point pen = f.painting().penPosition();
         EXPECT_EQ(pen, model_.pen) << "pen at (" << pen.x << ", " << pen.y << "), expected ("
                                    << model_.pen.x << ", " << model_.pen.y << ")";
-        EXPECT_EQ(f.board.colour(), model_.colour) << "drawing colour " << nameOf(f.board.colour())
-                                                   << ", expected " << nameOf(model_.colour);
-        const int width = f.board.lineWidth();
+        EXPECT_EQ(f.painting().colour(), model_.colour)
+            << "drawing colour " << nameOf(f.painting().colour()) << ", expected "
+            << nameOf(model_.colour);
+        const int width = f.painting().lineWidth();
         EXPECT_EQ(width, model_.width);
         std::size_t highlighted = 0;
         for (std::size_t i = 0; i < swatchTable.size(); ++i) {
-            if (f.swatches[i]->penColour() == swatchTable[i].fill)
+            if (f.controls().swatches[i]->penColour() == swatchTable[i].fill)
                 continue;
             ++highlighted;
-            EXPECT_EQ(swatchTable[i].fill, f.board.colour()) << swatchTable[i].name;
-            EXPECT_EQ(f.swatches[i]->penColour(), swatchTable[i].highlight) << swatchTable[i].name;
+            EXPECT_EQ(swatchTable[i].fill, f.painting().colour()) << swatchTable[i].name;
+            EXPECT_EQ(f.controls().swatches[i]->penColour(), swatchTable[i].highlight)
+                << swatchTable[i].name;
         }
         EXPECT_EQ(highlighted, 1u);
         std::size_t framed = 0;
         for (std::size_t i = 0; i < previewTable.size(); ++i) {
-            if (f.previews[i]->picture()->pixel(1, 1) == toolkit::clBtnFace.resolve())
+            if (f.controls().previews[i]->picture()->pixel(1, 1) ==
+                toolkit::colours::buttonFace.resolve())
                 continue;
             ++framed;
             EXPECT_EQ(previewTable[i].width, width) << previewTable[i].name;

@@ -3,8 +3,8 @@
 
 #include "host/client_widget.h"
 #include "recording_services.h"
-#include "toolkit/form.h"
 #include "toolkit/router.h"
+#include "toolkit/window.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,24 +21,26 @@ namespace {
 
 using toolkit::Control;
 using toolkit::Cursor;
-using toolkit::MouseButton;
+using toolkit::Held;
 using toolkit::Point;
+using toolkit::PointerButton;
 using toolkit::Rect;
-using toolkit::ShiftState;
 
 struct RoutedEvent {
     std::string control;
     char kind; // 'D'own, 'M'ove, 'U'p
-    MouseButton button;
-    ShiftState shift;
+    PointerButton button;
+    Held shift;
     int x;
     int y;
+    bool doubleClick = false;
     friend bool operator==(const RoutedEvent&, const RoutedEvent&) = default;
 };
 
 void PrintTo(const RoutedEvent& e, std::ostream* os) {
     *os << e.control << ' ' << e.kind << " button " << static_cast<int>(e.button) << " shift "
-        << static_cast<int>(e.shift.flags()) << " at (" << e.x << ", " << e.y << ")";
+        << static_cast<int>(e.shift.flags()) << " at (" << e.x << ", " << e.y << ")"
+        << (e.doubleClick ? " double" : "");
 }
 
 // A form with two panels that note every event they get; `Hand` shows the
@@ -51,15 +53,15 @@ protected:
     }
 
     void watch(Control& control) {
-        control.onMouseDown = [this](Control& c, MouseButton b, ShiftState s, int x, int y) {
-            events.push_back({c.name(), 'D', b, s, x, y});
+        const auto note = [this, &control](char kind) {
+            return [this, &control, kind](const toolkit::PointerEvent& e) {
+                events.push_back({control.name(), kind, e.button, e.held, e.position.x,
+                                  e.position.y, e.doubleClick});
+            };
         };
-        control.onMouseMove = [this](Control& c, ShiftState s, int x, int y) {
-            events.push_back({c.name(), 'M', MouseButton::Left, s, x, y});
-        };
-        control.onMouseUp = [this](Control& c, MouseButton b, ShiftState s, int x, int y) {
-            events.push_back({c.name(), 'U', b, s, x, y});
-        };
+        control.onPress = note('D');
+        control.onMove = note('M');
+        control.onRelease = note('U');
     }
 
     void send(QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -77,12 +79,12 @@ protected:
         send(QEvent::MouseButtonRelease, at, button, stillHeld);
     }
 
-    hosttest::RecordingServices services;
+    testsupport::RecordingServices services;
     toolkit::Application app{services};
-    toolkit::Form form{"TestForm", "Test 1.0", 731, 642};
+    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
     toolkit::Panel& left = form.add<toolkit::Panel>("Left", Rect::ofSize(10, 20, 100, 50));
     toolkit::Panel& hand =
-        form.add<toolkit::Panel>("Hand", Rect::ofSize(200, 20, 100, 50), Cursor::HandPoint);
+        form.add<toolkit::Panel>("Hand", Rect::ofSize(200, 20, 100, 50), Cursor::Hand);
     toolkit::PointerRouter router{form, app};
     host::ClientWidget widget{form, router};
     std::vector<RoutedEvent> events;
@@ -99,20 +101,20 @@ struct PressCase {
     Qt::MouseButton button;
     Qt::MouseButtons alsoHeld;
     Qt::KeyboardModifiers modifiers;
-    MouseButton routedButton;
+    PointerButton routedButton;
     std::uint8_t routedShift;
 };
 
 TEST_F(ClientWidgetTest, PressAndReleaseCarryButtonKeysAndPositionRelativeToTheControl) {
     const PressCase cases[] = {
-        {"left", Qt::LeftButton, Qt::NoButton, Qt::NoModifier, MouseButton::Left, ShiftState::Left},
+        {"left", Qt::LeftButton, Qt::NoButton, Qt::NoModifier, PointerButton::Left, Held::Left},
         {"right with shift and ctrl", Qt::RightButton, Qt::NoButton,
-         Qt::ShiftModifier | Qt::ControlModifier, MouseButton::Right,
-         ShiftState::Right | ShiftState::Shift | ShiftState::Ctrl},
-        {"middle with alt", Qt::MiddleButton, Qt::NoButton, Qt::AltModifier, MouseButton::Middle,
-         ShiftState::Middle | ShiftState::Alt},
+         Qt::ShiftModifier | Qt::ControlModifier, PointerButton::Right,
+         Held::Right | Held::Shift | Held::Ctrl},
+        {"middle with alt", Qt::MiddleButton, Qt::NoButton, Qt::AltModifier, PointerButton::Middle,
+         Held::Middle | Held::Alt},
         {"left while right is held", Qt::LeftButton, Qt::RightButton, Qt::NoModifier,
-         MouseButton::Left, ShiftState::Left | ShiftState::Right},
+         PointerButton::Left, Held::Left | Held::Right},
     };
     for (const PressCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -122,7 +124,7 @@ TEST_F(ClientWidgetTest, PressAndReleaseCarryButtonKeysAndPositionRelativeToTheC
         if (c.alsoHeld)
             release({16, 28}, Qt::RightButton, Qt::NoButton);
         ASSERT_GE(events.size(), 2u);
-        const std::uint8_t releasedShift = c.routedShift & ~ShiftState::of(c.routedButton);
+        const std::uint8_t releasedShift = c.routedShift & ~Held::of(c.routedButton);
         EXPECT_EQ(events[0], (RoutedEvent{"Left", 'D', c.routedButton, c.routedShift, 5, 7}));
         EXPECT_EQ(events[1], (RoutedEvent{"Left", 'U', c.routedButton, releasedShift, 6, 8}));
     }
@@ -135,10 +137,10 @@ TEST_F(ClientWidgetTest, SecondPressOfADoubleClickIsMarkedDouble) {
     release({220, 30}, Qt::LeftButton, Qt::NoButton);
 
     const std::vector<RoutedEvent> expected{
-        {"Hand", 'D', MouseButton::Left, ShiftState::Left, 20, 10},
-        {"Hand", 'U', MouseButton::Left, 0, 20, 10},
-        {"Hand", 'D', MouseButton::Left, ShiftState::Left | ShiftState::Double, 20, 10},
-        {"Hand", 'U', MouseButton::Left, 0, 20, 10},
+        {"Hand", 'D', PointerButton::Left, Held::Left, 20, 10},
+        {"Hand", 'U', PointerButton::Left, 0, 20, 10},
+        {"Hand", 'D', PointerButton::Left, Held::Left, 20, 10, true},
+        {"Hand", 'U', PointerButton::Left, 0, 20, 10},
     };
     EXPECT_EQ(events, expected);
 }
@@ -151,10 +153,10 @@ TEST_F(ClientWidgetTest, LeftPressCapturesThePointerBeyondTheWindow) {
     move({-40, 700}, Qt::NoButton); // no capture any more: nobody outside
 
     const std::vector<RoutedEvent> expected{
-        {"Left", 'D', MouseButton::Left, ShiftState::Left, 10, 10},
-        {"Left", 'M', MouseButton::Left, ShiftState::Left, 240, 20},
-        {"Left", 'M', MouseButton::Left, ShiftState::Left, -50, 680},
-        {"Left", 'U', MouseButton::Left, 0, -50, 680},
+        {"Left", 'D', PointerButton::Left, Held::Left, 10, 10},
+        {"Left", 'M', PointerButton::Left, Held::Left, 240, 20},
+        {"Left", 'M', PointerButton::Left, Held::Left, -50, 680},
+        {"Left", 'U', PointerButton::Left, 0, -50, 680},
     };
     EXPECT_EQ(events, expected);
 }
@@ -166,9 +168,9 @@ TEST_F(ClientWidgetTest, RightPressCapturesNothing) {
     release({250, 40}, Qt::RightButton, Qt::NoButton);
 
     const std::vector<RoutedEvent> expected{
-        {"Left", 'D', MouseButton::Right, ShiftState::Right, 10, 10},
-        {"Hand", 'M', MouseButton::Left, ShiftState::Right, 50, 20},
-        {"Hand", 'U', MouseButton::Right, 0, 50, 20},
+        {"Left", 'D', PointerButton::Right, Held::Right, 10, 10},
+        {"Hand", 'M', PointerButton::Left, Held::Right, 50, 20},
+        {"Hand", 'U', PointerButton::Right, 0, 50, 20},
     };
     EXPECT_EQ(events, expected);
 }
@@ -243,10 +245,10 @@ protected:
 };
 
 TEST(ClientWidgetPaint, RepaintsOnlyTheRectangleThatChanged) {
-    hosttest::RecordingServices services;
+    testsupport::RecordingServices services;
     toolkit::Application app{services};
-    toolkit::Form form{"TestForm", "Test 1.0", 731, 642};
-    auto& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), toolkit::clRed);
+    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
+    auto& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), toolkit::colours::red);
     toolkit::PointerRouter router{form, app};
     host::ClientWidget widget{form, router};
     EXPECT_EQ(widget.picture().pixel(120, 220), qRgb(255, 0, 0));
@@ -258,7 +260,7 @@ TEST(ClientWidgetPaint, RepaintsOnlyTheRectangleThatChanged) {
     QCoreApplication::processEvents();
     recorder.painted = QRegion();
 
-    plain.colour = toolkit::clBlue;
+    plain.colour = toolkit::colours::blue;
     plain.invalidate(Rect{5, 6, 15, 10}); // local: client (105, 206) to (115, 210)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
 
@@ -283,9 +285,9 @@ public:
 };
 
 TEST(ClientWidgetPaint, StaysCrispAtFractionalAndDoubleScale) {
-    hosttest::RecordingServices services;
+    testsupport::RecordingServices services;
     toolkit::Application app{services};
-    toolkit::Form form{"TestForm", "Test 1.0", 731, 642};
+    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
     form.add<Checkerboard>("Board", Rect{0, 0, 731, 642});
     toolkit::PointerRouter router{form, app};
     host::ClientWidget widget{form, router};

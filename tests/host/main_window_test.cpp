@@ -4,8 +4,8 @@
 #include "host/main_window.h"
 #include "host/session_end.h"
 #include "recording_services.h"
-#include "toolkit/form.h"
 #include "toolkit/router.h"
+#include "toolkit/window.h"
 
 #include <QMenuBar>
 #include <QTest>
@@ -40,9 +40,9 @@ protected:
         return mayClose;
     }
 
-    hosttest::RecordingServices services;
+    testsupport::RecordingServices services;
     toolkit::Application app{services};
-    toolkit::Form form{"MainForm", "Quarvel 1.0", 731, 642};
+    toolkit::Window form{"MainForm", "Quarvel 1.0", 731, 642};
     toolkit::PointerRouter router{form, app};
     int closeRuns = 0;
     bool mayClose = true;

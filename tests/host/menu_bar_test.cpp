@@ -49,7 +49,7 @@ protected:
     QAction* fileItem(int index) { return fileMenu()->actions().at(index); }
 
     MenuItem root;
-    hosttest::RecordingServices services;
+    testsupport::RecordingServices services;
     toolkit::Application app{services};
     std::unique_ptr<QMenuBar> bar;
     int clears = 0;
@@ -116,7 +116,7 @@ TEST(MenuBar, DisabledItemsStayDisabled) {
                            MenuItem::command("B", "&B", [] {})});
     root.items[0].enabled = false;
     root.items[1].enabled = false;
-    hosttest::RecordingServices services;
+    testsupport::RecordingServices services;
     toolkit::Application app{services};
     std::unique_ptr<QMenuBar> bar(host::buildMenuBar(root, app, nullptr));
     EXPECT_FALSE(bar->actions().at(0)->isEnabled());

@@ -84,9 +84,9 @@ TEST(CanvasTest, EdgesAndFarAwayPointsAreClipped) {
 TEST(CanvasTest, ARectangleFillsWithTheBrushAndFramesWithThePen) {
     Bitmap b = Bitmap::filled(64, 64, white);
     Canvas c(b);
-    c.pen.colour = toolkit::clRed;
+    c.pen.colour = toolkit::colours::red;
     c.pen.width = 4;
-    c.brush.colour = toolkit::clBlue;
+    c.brush.colour = toolkit::colours::blue;
     c.moveTo({7, 9});
     EXPECT_EQ(c.rectangle(0, 0, 64, 64), (Rect{0, 0, 64, 64}));
     // A 4-pixel pen centred on the border: two pixels of it fall inside.
@@ -113,30 +113,28 @@ TEST(CanvasTest, IndexedPicturesTakeTheNearestColourOfTheirTable) {
     Bitmap b(16, 4, 4);
     b.setPalette({{0, 0, 0}, {255, 255, 255}, {250, 10, 10}, {0, 0, 200}});
     Canvas c(b);
-    c.pen.colour = toolkit::clRed;
+    c.pen.colour = toolkit::colours::red;
     c.moveTo({0, 1});
     c.lineTo({15, 1});
     EXPECT_EQ(b.rawPixel(7, 1), 2u);
     EXPECT_EQ(b.bitsPerPixel(), 4);
-    c.pen.colour = toolkit::clNavy;
+    c.pen.colour = toolkit::colours::navy;
     c.moveTo({3, 3});
     c.lineTo({3, 3});
     EXPECT_EQ(b.rawPixel(3, 3), 3u);
     EXPECT_EQ(b.rawPixel(4, 3), 0u);
 }
 
-TEST(CanvasTest, ChangesAreReportedToTheListener) {
+TEST(CanvasTest, OperationsReturnTheRectangleTheyChanged) {
     Bitmap b = Bitmap::filled(30, 30, white);
     Canvas c(b);
-    std::vector<Rect> reported;
-    c.setChangeListener([&](const Rect& r) { reported.push_back(r); });
     c.pen.width = 4;
     c.moveTo({10, 10});
-    c.lineTo({10, 10});
+    EXPECT_EQ(c.lineTo({10, 10}), (Rect{8, 8, 12, 12}));
     c.moveTo({-50, -50});
-    c.lineTo({-40, -50});
-    ASSERT_EQ(reported.size(), 1u);
-    EXPECT_EQ(reported[0], (Rect{8, 8, 12, 12}));
+    EXPECT_TRUE(c.lineTo({-40, -50}).empty()) << "a line wholly outside changes nothing";
+    c.pen.width = 1;
+    EXPECT_EQ(c.rectangle(25, 25, 40, 40), (Rect{25, 25, 30, 30}));
 }
 
 } // namespace

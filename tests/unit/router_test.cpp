@@ -7,10 +7,10 @@
 namespace {
 
 using toolkit::Control;
-using toolkit::MouseButton;
+using toolkit::Held;
 using toolkit::Point;
+using toolkit::PointerButton;
 using toolkit::Rect;
-using toolkit::ShiftState;
 
 struct NullServices : toolkit::ApplicationServices {
     std::vector<std::string> errors;
@@ -31,80 +31,108 @@ protected:
             listen(*c);
     }
     void listen(Control& c) {
-        c.onMouseDown = [this](Control& s, MouseButton, ShiftState, int x, int y) {
-            log.push_back("down " + s.name() + " " + std::to_string(x) + "," + std::to_string(y));
+        const auto logAs = [this, &c](const char* what) {
+            return [this, &c, what](const toolkit::PointerEvent& e) {
+                log.push_back(std::string(what) + " " + c.name() + " " +
+                              std::to_string(e.position.x) + "," + std::to_string(e.position.y));
+                events.push_back(e);
+            };
         };
-        c.onMouseMove = [this](Control& s, ShiftState, int x, int y) {
-            log.push_back("move " + s.name() + " " + std::to_string(x) + "," + std::to_string(y));
-        };
-        c.onMouseUp = [this](Control& s, MouseButton, ShiftState, int x, int y) {
-            log.push_back("up " + s.name() + " " + std::to_string(x) + "," + std::to_string(y));
-        };
+        c.onPress = logAs("down");
+        c.onMove = logAs("move");
+        c.onRelease = logAs("up");
+    }
+    // Events in client coordinates, as the host sends them.
+    void press(Point p, PointerButton b, Held h) {
+        router.press({.position = p, .button = b, .held = h});
+    }
+    void move(Point p, Held h) { router.move({.position = p, .held = h}); }
+    void release(Point p, PointerButton b, Held h) {
+        router.release({.position = p, .button = b, .held = h});
     }
 
-    toolkit::Form form{"F", "test", 200, 100};
+    toolkit::Window form{"F", "test", 200, 100};
     NullServices services;
     toolkit::Application app{services};
     toolkit::PointerRouter router{form, app};
     Control* panel;
     Control* inner;
     std::vector<std::string> log;
+    std::vector<toolkit::PointerEvent> events;
 };
 
 TEST_F(RouterTest, EventsGoToTheTopmostControlWithLocalCoordinates) {
-    router.move({15, 17}, {});
-    router.move({5, 5}, {});
-    router.move({180, 90}, {});
-    router.move({120, 10}, {}); // C has no handler: swallowed, not passed on
-    router.move({-1, 5}, {});   // outside the window: nobody
-    router.move({250, 5}, {});
+    move({15, 17}, {});
+    move({5, 5}, {});
+    move({180, 90}, {});
+    move({120, 10}, {}); // C has no handler: swallowed, not passed on
+    move({-1, 5}, {});   // outside the window: nobody
+    move({250, 5}, {});
     EXPECT_EQ(log, (std::vector<std::string>{"move B 5,7", "move A 5,5", "move F 180,90"}));
 }
 
 TEST_F(RouterTest, OnlyALeftPressCapturesUntilTheLeftRelease) {
-    const ShiftState left = ShiftState::Left;
-    router.press({15, 15}, MouseButton::Left, left);
-    router.move({150, 80}, left);
-    router.move({-500, 900}, left);
-    router.press({180, 10}, MouseButton::Right, left | ShiftState::Right);
-    router.release({180, 10}, MouseButton::Right, left);
+    const Held left = Held::Left;
+    press({15, 15}, PointerButton::Left, left);
+    move({150, 80}, left);
+    move({-500, 900}, left);
+    press({180, 10}, PointerButton::Right, left | Held::Right);
+    release({180, 10}, PointerButton::Right, left);
     EXPECT_EQ(router.captured(), inner);
-    router.release({180, 90}, MouseButton::Left, {});
+    release({180, 90}, PointerButton::Left, {});
     EXPECT_EQ(router.captured(), nullptr);
-    router.move({180, 90}, {});
+    move({180, 90}, {});
     EXPECT_EQ(log, (std::vector<std::string>{"down B 5,5", "move B 140,70", "move B -510,890",
                                              "down B 170,0", "up B 170,0", "up B 170,80",
                                              "move F 180,90"}));
 }
 
 TEST_F(RouterTest, RightAndMiddlePressesCaptureNothing) {
-    for (MouseButton b : {MouseButton::Right, MouseButton::Middle}) {
+    for (PointerButton b : {PointerButton::Right, PointerButton::Middle}) {
         log.clear();
-        const ShiftState held = ShiftState::of(b);
-        router.press({15, 15}, b, held);
-        router.move({50, 50}, held);
-        router.move({300, 50}, held);
-        router.release({180, 50}, b, {});
+        const Held held = Held::of(b);
+        press({15, 15}, b, held);
+        move({50, 50}, held);
+        move({300, 50}, held);
+        release({180, 50}, b, {});
         EXPECT_EQ(router.captured(), nullptr);
         EXPECT_EQ(log, (std::vector<std::string>{"down B 5,5", "move A 50,50", "up F 180,50"}));
     }
 }
 
 TEST_F(RouterTest, ACaptureWhoseReleaseWasLostEndsAtTheNextEvent) {
-    router.press({15, 15}, MouseButton::Left, ShiftState::Left);
-    router.move({180, 90}, {}); // the left button is no longer held
+    press({15, 15}, PointerButton::Left, Held::Left);
+    move({180, 90}, {}); // the left button is no longer held
     EXPECT_EQ(router.captured(), nullptr);
     EXPECT_EQ(log.back(), "move F 180,90");
 }
 
 TEST_F(RouterTest, AFailingHandlerIsReportedOnceAndRoutingGoesOn) {
-    inner->onMouseMove = [](Control&, ShiftState, int, int) {
+    inner->onMove = [](const toolkit::PointerEvent&) {
         throw toolkit::Error("Cannot open file /x/LastBMP.bmp");
     };
-    router.move({15, 15}, {});
-    router.move({5, 5}, {});
+    move({15, 15}, {});
+    move({5, 5}, {});
     EXPECT_EQ(services.errors, std::vector<std::string>{"Cannot open file /x/LastBMP.bmp."});
     EXPECT_EQ(log.back(), "move A 5,5");
+}
+
+TEST_F(RouterTest, EverythingButThePositionReachesTheControlAsSent) {
+    const toolkit::PointerEvent sent{.position = {15, 16},
+                                     .button = PointerButton::Right,
+                                     .held = Held::Right | Held::Ctrl,
+                                     .doubleClick = true,
+                                     .kind = toolkit::PointerKind::Pen,
+                                     .id = 3};
+    router.press(sent);
+    ASSERT_EQ(events.size(), 1u);
+    const toolkit::PointerEvent& got = events.front();
+    EXPECT_EQ(got.position, (Point{5, 6}));
+    EXPECT_EQ(got.button, sent.button);
+    EXPECT_EQ(got.held, sent.held);
+    EXPECT_TRUE(got.doubleClick);
+    EXPECT_EQ(got.kind, toolkit::PointerKind::Pen);
+    EXPECT_EQ(got.id, 3);
 }
 
 TEST(ReportTextTest, AFullStopIsAddedAfterCharactersThatSortAfterIt) {

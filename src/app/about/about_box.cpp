@@ -57,7 +57,7 @@ QLabel* createComments(QWidget* panel) {
     return label;
 }
 
-QPushButton* createOKButton(QWidget* box) {
+QPushButton* createOkButton(QWidget* box) {
     auto* button = new QPushButton(QStringLiteral("OK"), box);
     button->setGeometry(111, 180, 75, 25);
     button->setDefault(true);
@@ -77,7 +77,7 @@ void takeDesktopLook(QWidget* box) {
 
 } // namespace
 
-TAboutBox::TAboutBox(QWidget* mainWindow)
+AboutBox::AboutBox(QWidget* mainWindow)
     // No parent: the box is a window of its own, so clicking the main window
     // brings that in front of it.
     : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -87,30 +87,30 @@ TAboutBox::TAboutBox(QWidget* mainWindow)
     setFixedSize(clientWidth, clientHeight);
     // Before the labels, which take their size from the font.
     takeDesktopLook(this);
-    Panel1 = createPanel(this);
-    ProgramIcon = createProgramIcon(Panel1);
-    ProductName = createProductName(Panel1);
-    Copyright =
-        createLabel(Panel1, QStringLiteral("Copyright © 2026 the Quarvel developers"), {8, 80});
-    Comments = createComments(Panel1);
-    OKButton = createOKButton(this);
-    connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
+    panel = createPanel(this);
+    programIcon = createProgramIcon(panel);
+    productName = createProductName(panel);
+    copyright =
+        createLabel(panel, QStringLiteral("Copyright © 2026 the Quarvel developers"), {8, 80});
+    comments = createComments(panel);
+    okButton = createOkButton(this);
+    connect(okButton, &QPushButton::clicked, this, &AboutBox::hideBox);
     // A box left open must not keep the program running once the main window
     // has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    FormCreate();
+    start();
 }
 
-void TAboutBox::FormCreate() {
+void AboutBox::start() {
     // White is the picture's background; its black lines must stay visible.
-    ProgramIcon->setSeeThroughColour(Qt::white);
+    programIcon->setSeeThroughColour(Qt::white);
 }
 
-void TAboutBox::OKButtonClick() {
+void AboutBox::hideBox() {
     close();
 }
 
-void TAboutBox::showBox() {
+void AboutBox::showBox() {
     if (!shownBefore_ && mainWindow_)
         centreOverMainWindow();
     shownBefore_ = true;
@@ -119,7 +119,7 @@ void TAboutBox::showBox() {
     activateWindow();
 }
 
-void TAboutBox::centreOverMainWindow() {
+void AboutBox::centreOverMainWindow() {
     // The box has not been on screen yet, so its frame is still unknown; the
     // window manager gives it the same title bar and borders as the main window.
     const QRect mainFrame = mainWindow_->frameGeometry();
@@ -127,7 +127,7 @@ void TAboutBox::centreOverMainWindow() {
     move(centredOver(mainFrame, boxFrame));
 }
 
-void TAboutBox::keyPressEvent(QKeyEvent* event) {
+void AboutBox::keyPressEvent(QKeyEvent* event) {
     // There is no cancel button: Escape leaves the box open.
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();

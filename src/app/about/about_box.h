@@ -14,10 +14,10 @@ namespace app {
 // notice and a line of praise. One box lives for the whole run. It is shown
 // modeless, as a window of its own beside the main window, and every way of
 // closing it (OK, Enter, the close box, the window menu, Alt+F4) only hides it.
-class TAboutBox final : public QDialog {
+class AboutBox final : public QDialog {
 public:
     // `mainWindow` is only what the box centres over at its first showing.
-    explicit TAboutBox(QWidget* mainWindow);
+    explicit AboutBox(QWidget* mainWindow);
 
     // Shows the box in front and active and returns at once. The first showing
     // centres it over the main window; later ones leave it where it was.
@@ -27,8 +27,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void FormCreate();
-    void OKButtonClick();
+    void start();
+    void hideBox();
     void centreOverMainWindow();
 
     QPointer<QWidget> mainWindow_;
@@ -36,12 +36,12 @@ private:
 
 public:
     // The controls, in the order the box creates them.
-    QFrame* Panel1 = nullptr;
-    SeeThroughPicture* ProgramIcon = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Copyright = nullptr;
-    QLabel* Comments = nullptr;
-    QPushButton* OKButton = nullptr;
+    QFrame* panel = nullptr;
+    SeeThroughPicture* programIcon = nullptr;
+    QLabel* productName = nullptr;
+    QLabel* copyright = nullptr;
+    QLabel* comments = nullptr;
+    QPushButton* okButton = nullptr;
 };
 
 } // namespace app

@@ -1,9 +1,9 @@
-#include "toolkit/form.h"
+#include "toolkit/window.h"
 
 namespace toolkit {
 
-void Form::paint(Bitmap& target, const Rect& clip) const {
-    fillRect(target, clip.intersected({0, 0, width(), height()}), clBtnFace);
+void Window::paint(Bitmap& target, const Rect& clip) const {
+    fillRect(target, clip.intersected({0, 0, width(), height()}), colours::buttonFace);
 }
 
 namespace {
@@ -17,7 +17,7 @@ void renderTree(const Control& control, Bitmap& target, const Rect& clip) {
 }
 } // namespace
 
-void renderForm(const Form& form, Bitmap& target, const Rect& clip) {
+void renderWindow(const Window& form, Bitmap& target, const Rect& clip) {
     renderTree(form, target, clip);
 }
 

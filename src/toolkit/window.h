@@ -10,9 +10,9 @@ namespace toolkit {
 
 // A top-level window: the root of a control tree with a fixed client area, a
 // caption and a menu bar. It collects what needs repainting.
-class Form : public Control {
+class Window : public Control {
 public:
-    Form(std::string name, std::string caption, int clientWidth, int clientHeight)
+    Window(std::string name, std::string caption, int clientWidth, int clientHeight)
         : Control(std::move(name), {0, 0, clientWidth, clientHeight}),
           caption_(std::move(caption)) {}
 
@@ -39,6 +39,6 @@ private:
 
 // Paints every control of the form that meets `clip` into `target`, a 32-bit
 // picture of the client area's size, parents before children, in creation order.
-void renderForm(const Form& form, Bitmap& target, const Rect& clip);
+void renderWindow(const Window& form, Bitmap& target, const Rect& clip);
 
 } // namespace toolkit

@@ -1,0 +1,192 @@
+#include "app/main_screen.h"
+
+namespace app {
+
+using toolkit::PointerEvent;
+
+MainScreen::MainScreen(toolkit::Application& app, storage::FolderSource programFolder)
+    : app_(app), programFolder_(std::move(programFolder)),
+      buttonPictures_(layout::decodeButtonPictures()),
+      window_("MainForm", layout::caption, layout::clientWidth, layout::clientHeight),
+      controls_(window_, buttonPictures_), palette_(controls_.swatches, painting_),
+      widthPicker_(controls_.previews, painting_),
+      slots_(controls_.thumbnails, programFolder_, app.services()) {
+    for (std::size_t i = 0; i < pictureButtonTable.size(); ++i) {
+        const PictureButtonSpec& b = pictureButtonTable[i];
+        pictureButtons_[i] = b.action == ButtonAction::ClearPainting ? &controls_.clearButton
+                             : b.action == ButtonAction::Exit        ? &controls_.stopButton
+                                                                     : controls_.thumbnails[b.slot];
+    }
+    painting_.onChanged = [this](const toolkit::Rect& area) {
+        controls_.painting.pictureChanged(area);
+    };
+    painting_.onReplaced = [this] { controls_.painting.show(painting_.picture()); };
+    buildMenu();
+    wire();
+}
+
+void MainScreen::buildMenu() {
+    using toolkit::MenuItem;
+    std::vector<MenuItem> slotItems;
+    for (std::size_t i = 0; i < storage::slotTable.size(); ++i)
+        slotItems.push_back(MenuItem::command("MenuBMP" + std::to_string(i + 1),
+                                              storage::slotTable[i].caption,
+                                              [this, i] { swapSlot(i); }));
+    window_.menu = MenuItem::submenu(
+        "MainMenu1", "",
+        {MenuItem::submenu("File1", "File",
+                           {MenuItem::command("ClearBitmap1", "&Clear Current Painting",
+                                              [this] { clearPainting(); }),
+                            MenuItem::submenu("LoadImage1", "&Load Image", std::move(slotItems)),
+                            MenuItem::blank(),
+                            MenuItem::command("Exit", "&Exit", [this] { exit(); })}),
+         MenuItem::command("About1", "About", [this] { showAbout(); })});
+}
+
+void MainScreen::wire() {
+    const layout::Controls& c = controls_;
+    window_.onMove = [this](const PointerEvent&) { disarmAll(); };
+    c.painting.onPress = [this](const PointerEvent& e) { pressOnPainting(e); };
+    c.painting.onMove = [this](const PointerEvent& e) { moveOnPainting(e); };
+    c.painting.onRelease = [this](const PointerEvent& e) { releaseOnPainting(e); };
+    c.slotStrip.onMove = [this](const PointerEvent& e) {
+        painting_.moveTo(painting::Painting::topEdge(e.position.x));
+        disarmAll();
+    };
+    c.widthStrip.onMove = [this](const PointerEvent& e) {
+        painting_.moveTo(painting::Painting::bottomEdge(e.position.x));
+        disarmAll();
+    };
+    for (std::size_t i = 0; i < c.swatches.size(); ++i)
+        c.swatches[i]->onMove = [this, i](const PointerEvent& e) { moveOverSwatch(i, e); };
+    for (std::size_t i = 0; i < c.previews.size(); ++i)
+        c.previews[i]->onMove = [this, i](const PointerEvent& e) { moveOverPreview(i, e); };
+    for (std::size_t i = 0; i < pictureButtons_.size(); ++i) {
+        toolkit::Control& button = *pictureButtons_[i];
+        button.onPress = [this, i](const PointerEvent&) { pressButton(i); };
+        button.onMove = [this, i](const PointerEvent& e) { moveOverButton(i, e); };
+        button.onRelease = [this, i](const PointerEvent&) { releaseButton(i); };
+    }
+}
+
+void MainScreen::start() {
+    const std::string last = storage::pathOf(programFolder_, storage::lastPictureFile);
+    if (storage::holdsPicture(last))
+        painting_.replace(storage::readPicture(last));
+    else
+        painting_.clear();
+    painting_.setColour(toolkit::colours::black);
+    painting_.setLineWidth(4);
+    palette_.markBlack();
+    updateWidthPreviews();
+    for (std::size_t slot = 0; slot < storage::slotTable.size(); ++slot)
+        slots_.loadThumbnail(slot);
+}
+
+void MainScreen::saveOnClose() {
+    if (const toolkit::Bitmap* picture = painting_.picture())
+        storage::savePicture(*picture, storage::pathOf(programFolder_, storage::lastPictureFile));
+}
+
+bool MainScreen::closeRequested() {
+    if (app_.handle([this] { saveOnClose(); }))
+        return true;
+    const bool secondFailure = closeFailed_;
+    closeFailed_ = true;
+    return secondFailure;
+}
+
+void MainScreen::pressOnPainting(const PointerEvent& event) {
+    painting_.beginStroke(event.position);
+}
+
+void MainScreen::moveOnPainting(const PointerEvent& event) {
+    if (event.held.drawing())
+        painting_.strokeTo(event.position);
+    else
+        painting_.moveTo(event.position);
+    disarmAll();
+}
+
+void MainScreen::releaseOnPainting(const PointerEvent& event) {
+    // The stroke ends when no drawing button is held any more.
+    if (!event.held.drawing())
+        painting_.endStroke();
+}
+
+void MainScreen::moveOverSwatch(std::size_t swatch, const PointerEvent& event) {
+    if (palette_.choose(swatch, event.held))
+        updateWidthPreviews();
+    painting_.moveTo(palette_.edgePoint(swatch, event.position.y));
+    disarmAll();
+}
+
+void MainScreen::moveOverPreview(std::size_t preview, const PointerEvent& event) {
+    if (widthPicker_.choose(preview, event.held))
+        updateWidthPreviews();
+    painting_.moveTo(widthPicker_.edgePoint(preview, event.position.x));
+    disarmAll();
+}
+
+void MainScreen::pressButton(std::size_t button) {
+    clickFlags_[button] = true;
+}
+
+void MainScreen::moveOverButton(std::size_t button, const PointerEvent& event) {
+    // Buttons in the strip above the painting move the pen to its top edge.
+    const toolkit::Control& control = *pictureButtons_[button];
+    if (control.parent() == &controls_.slotStrip)
+        painting_.moveTo(painting::Painting::topEdge(event.position.x + control.bounds().left));
+    for (std::size_t other = 0; other < clickFlags_.size(); ++other)
+        if (other != button)
+            clickFlags_[other] = false;
+}
+
+void MainScreen::releaseButton(std::size_t button) {
+    if (!clickFlags_[button])
+        return;
+    const PictureButtonSpec& spec = pictureButtonTable[button];
+    switch (spec.action) {
+    case ButtonAction::ClearPainting:
+        clearPainting();
+        break;
+    case ButtonAction::SwapSlot:
+        swapSlot(spec.slot);
+        break;
+    case ButtonAction::Exit:
+        exit();
+        break;
+    }
+}
+
+void MainScreen::clearPainting() {
+    painting_.clear();
+}
+
+void MainScreen::exit() {
+    app_.services().closeMainWindow();
+}
+
+void MainScreen::showAbout() {
+    if (showAboutBox)
+        showAboutBox();
+}
+
+void MainScreen::swapSlot(std::size_t slot) {
+    slots_.swap(slot, painting_.current(), [this](std::optional<toolkit::Bitmap> fromSlot) {
+        if (fromSlot)
+            painting_.replace(std::move(*fromSlot));
+        else
+            painting_.clear();
+    });
+}
+
+void MainScreen::updateWidthPreviews() {
+    widthPicker_.update();
+}
+
+void MainScreen::disarmAll() {
+    clickFlags_.fill(false);
+}
+
+} // namespace app

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "app/main_screen_layout.h"
+#include "app/picture_buttons.h"
+#include "painting/colour_palette.h"
+#include "painting/line_width_picker.h"
+#include "painting/painting.h"
+#include "storage/picture_files.h"
+#include "storage/picture_slots.h"
+#include "toolkit/application.h"
+#include "toolkit/window.h"
+
+#include <array>
+#include <functional>
+
+namespace app {
+
+// The main window: its controls and menu, the painting with its palette, width
+// picker and slots, and the handlers that connect them.
+class MainScreen {
+public:
+    MainScreen(toolkit::Application& app, storage::FolderSource programFolder);
+    MainScreen(const MainScreen&) = delete;
+    MainScreen& operator=(const MainScreen&) = delete;
+
+    toolkit::Window& window() { return window_; }
+    const layout::Controls& controls() const { return controls_; }
+    painting::Painting& painting() { return painting_; }
+    const ClickFlags& clickFlags() const { return clickFlags_; }
+
+    // The start-up sequence; a failing step ends it.
+    void start();
+    // Saves the painting as the window closes.
+    void saveOnClose();
+    // The close path: runs saveOnClose and tells whether the window may close.
+    // A close whose save failed keeps the window open once, so the failure is
+    // seen; the next close request ends the program whatever happens.
+    bool closeRequested();
+    // Shows the About box; main() connects it.
+    std::function<void()> showAboutBox;
+
+    // Commands.
+    void clearPainting();
+    void exit();
+    void showAbout();
+    void swapSlot(std::size_t slot);
+
+    void updateWidthPreviews();
+    void disarmAll();
+
+private:
+    void buildMenu();
+    void wire();
+
+    // Pointer handlers.
+    void pressOnPainting(const toolkit::PointerEvent& event);
+    void moveOnPainting(const toolkit::PointerEvent& event);
+    void releaseOnPainting(const toolkit::PointerEvent& event);
+    void moveOverSwatch(std::size_t swatch, const toolkit::PointerEvent& event);
+    void moveOverPreview(std::size_t preview, const toolkit::PointerEvent& event);
+    void pressButton(std::size_t button);
+    void moveOverButton(std::size_t button, const toolkit::PointerEvent& event);
+    void releaseButton(std::size_t button);
+
+    toolkit::Application& app_;
+    storage::FolderSource programFolder_;
+    layout::ButtonPictures buttonPictures_;
+    toolkit::Window window_;
+    layout::Controls controls_;
+    painting::Painting painting_;
+    painting::ColourPalette palette_;
+    painting::LineWidthPicker widthPicker_;
+    storage::PictureSlots slots_;
+    std::array<toolkit::Image*, pictureButtonTable.size()> pictureButtons_;
+    ClickFlags clickFlags_{};
+    bool closeFailed_ = false;
+};
+
+} // namespace app

@@ -1,0 +1,134 @@
+#include "app/main_screen_layout.h"
+
+#include "resources/embedded.h"
+#include "toolkit/bmp.h"
+
+namespace app::layout {
+
+using toolkit::Cursor;
+using toolkit::Rect;
+
+namespace {
+
+constexpr int paintingLeft = 65;
+constexpr int paintingTop = 65;
+constexpr int stripHeight = 64;
+constexpr int columnWidth = 64;
+constexpr int leftColumnLeft = 0;
+constexpr int rightColumnLeft = 667;
+constexpr int widthStripTop = 578;
+// Thumbnails and previews: the first one's left edge in its strip, and the
+// distance from one to the next.
+constexpr int firstCellLeft = 124;
+constexpr int cellPitch = 72;
+constexpr int clearButtonLeft = 0;
+constexpr int stopButtonLeft = 666;
+
+struct BevelSpec {
+    const char* name;
+    Rect bounds;
+};
+
+// The four one-pixel lines that frame the painting.
+constexpr std::array<BevelSpec, 4> bevelTable{{
+    {"Bevel1", Rect::ofSize(64, 64, 1, 514)},
+    {"Bevel2", Rect::ofSize(666, 64, 1, 514)},
+    {"Bevel3", Rect::ofSize(64, 64, 602, 1)},
+    {"Bevel4", Rect::ofSize(64, 577, 602, 1)},
+}};
+
+int cellLeft(std::size_t row) {
+    return firstCellLeft + cellPitch * static_cast<int>(row);
+}
+
+toolkit::Panel& createStrip(toolkit::Window& window, const char* name, int top) {
+    return window.add<toolkit::Panel>(
+        name, Rect::ofSize(paintingLeft, top, painting::Painting::areaWidth, stripHeight));
+}
+
+toolkit::Panel& createColumn(toolkit::Window& window, const char* name, int left) {
+    return window.add<toolkit::Panel>(
+        name, Rect::ofSize(left, paintingTop, columnWidth, painting::Painting::areaHeight));
+}
+
+std::array<toolkit::Bevel*, 4> createBevels(toolkit::Window& window) {
+    std::array<toolkit::Bevel*, 4> bevels{};
+    for (std::size_t i = 0; i < bevelTable.size(); ++i)
+        bevels[i] = &window.add<toolkit::Bevel>(bevelTable[i].name, bevelTable[i].bounds);
+    return bevels;
+}
+
+toolkit::Image& createPainting(toolkit::Window& window) {
+    return window.add<toolkit::Image>("Image",
+                                      Rect::ofSize(paintingLeft, paintingTop,
+                                                   painting::Painting::areaWidth,
+                                                   painting::Painting::areaHeight),
+                                      Cursor::Hand, toolkit::Image::Options{.stretch = true});
+}
+
+toolkit::Image& createPictureButton(toolkit::Window& window, const char* name, int left,
+                                    const toolkit::Bitmap& picture) {
+    auto& button =
+        window.add<toolkit::Image>(name, Rect::ofSize(left, 0, stripHeight, stripHeight),
+                                   Cursor::Hand, toolkit::Image::Options{.transparent = true});
+    button.show(&picture);
+    return button;
+}
+
+storage::Thumbnails createThumbnails(toolkit::Panel& slotStrip) {
+    storage::Thumbnails thumbnails{};
+    for (std::size_t i = 0; i < storage::slotTable.size(); ++i)
+        thumbnails[i] = &slotStrip.add<toolkit::Image>(
+            storage::slotTable[i].thumbnail,
+            Rect::ofSize(cellLeft(i), 0, storage::thumbnailSize, storage::thumbnailSize),
+            Cursor::Hand, toolkit::Image::Options{.stretch = true});
+    return thumbnails;
+}
+
+painting::Swatches createSwatches(toolkit::Panel& leftColours, toolkit::Panel& rightColours) {
+    painting::Swatches swatches{};
+    int leftRows = 0;
+    int rightRows = 0;
+    for (std::size_t i = 0; i < painting::swatchTable.size(); ++i) {
+        const painting::SwatchSpec& s = painting::swatchTable[i];
+        const bool left = s.column == painting::Column::Left;
+        int& row = left ? leftRows : rightRows;
+        swatches[i] =
+            &(left ? leftColours : rightColours)
+                 .add<toolkit::Shape>(s.name,
+                                      Rect::ofSize(0, painting::swatchSize * row++,
+                                                   painting::swatchSize, painting::swatchSize),
+                                      s.fill, s.fill, painting::swatchOutlineWidth);
+    }
+    return swatches;
+}
+
+painting::Previews createPreviews(toolkit::Panel& widthStrip) {
+    painting::Previews previews{};
+    for (std::size_t i = 0; i < painting::previewTable.size(); ++i)
+        previews[i] = &widthStrip.add<toolkit::Image>(
+            painting::previewTable[i].name,
+            Rect::ofSize(cellLeft(i), 0, painting::previewSize, painting::previewSize),
+            Cursor::Arrow, toolkit::Image::Options{});
+    return previews;
+}
+
+} // namespace
+
+ButtonPictures decodeButtonPictures() {
+    return {toolkit::bmp::read(resources::pictures("clear.bmp")),
+            toolkit::bmp::read(resources::pictures("stop.bmp"))};
+}
+
+Controls::Controls(toolkit::Window& window, const ButtonPictures& pictures)
+    : bevels(createBevels(window)), painting(createPainting(window)),
+      stopButton(createPictureButton(window, "Stop", stopButtonLeft, pictures.stop)),
+      clearButton(createPictureButton(window, "Clear", clearButtonLeft, pictures.clear)),
+      slotStrip(createStrip(window, "BMPPanel", 0)), thumbnails(createThumbnails(slotStrip)),
+      leftColours(createColumn(window, "ColorPanel1", leftColumnLeft)),
+      rightColours(createColumn(window, "ColorPanel2", rightColumnLeft)),
+      swatches(createSwatches(leftColours, rightColours)),
+      widthStrip(createStrip(window, "LinePanel", widthStripTop)),
+      previews(createPreviews(widthStrip)) {}
+
+} // namespace app::layout

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
+#include "toolkit/colour.h"
+#include "toolkit/geometry.h"
+
+#include <functional>
+
+namespace painting {
+
+// The painting in the middle of the window: its picture, or none yet, and the
+// pen that draws on it (drawing colour, line width, pen position). Painting
+// coordinates are those of the 600 x 512 area it is shown in; a loaded picture
+// of another size is drawn on in the same coordinates.
+//
+// There may be no picture: a start whose picture file could not be read leaves
+// none. Its first use (reading or setting the pen, drawing, clearing) then
+// gives it a white picture of the area's size.
+class Painting {
+public:
+    static constexpr int areaWidth = 600;
+    static constexpr int areaHeight = 512;
+
+    Painting() : canvas_(picture_) {}
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+
+    // Told of each change: pixels in an area (picture coordinates), or a new
+    // picture altogether.
+    std::function<void(const toolkit::Rect&)> onChanged;
+    std::function<void()> onReplaced;
+
+    bool hasPicture() const { return hasPicture_; }
+    // The picture, or nullptr while there is none.
+    const toolkit::Bitmap* picture() const { return hasPicture_ ? &picture_ : nullptr; }
+    // The picture, made white first if there is none.
+    const toolkit::Bitmap& current();
+
+    toolkit::Colour colour();
+    void setColour(toolkit::Colour colour);
+    int lineWidth();
+    void setLineWidth(int width);
+    toolkit::Point penPosition();
+    void moveTo(toolkit::Point p);
+
+    // A stroke: the press leaves a dot at the pointer, each move draws a line
+    // from the pen position, the release ends it.
+    void beginStroke(toolkit::Point p);
+    void strokeTo(toolkit::Point p);
+    void endStroke();
+    bool inStroke() const { return inStroke_; }
+
+    // Whitens the area's part of the picture; the pen stays as it is.
+    void clear();
+    // Takes another picture (a slot's). Colour and width stay, the pen position
+    // starts again at the top-left corner.
+    void replace(toolkit::Bitmap picture);
+
+    // Where a move over the strips and columns around the painting puts the pen
+    // position: on the area's edge, across from the pointer.
+    static toolkit::Point leftEdge(int y) { return {0, y}; }
+    static toolkit::Point rightEdge(int y) { return {areaWidth, y}; }
+    static toolkit::Point topEdge(int x) { return {x, 0}; }
+    static toolkit::Point bottomEdge(int x) { return {x, areaHeight}; }
+
+private:
+    void ensurePicture();
+    void changed(const toolkit::Rect& area);
+
+    toolkit::Bitmap picture_;
+    bool hasPicture_ = false;
+    // Holds the pen; it draws on picture_, which a replace refills in place.
+    toolkit::Canvas canvas_;
+    bool inStroke_ = false;
+};
+
+} // namespace painting

@@ -1,6 +1,7 @@
 #include "host/client_widget.h"
 
 #include "host/cursor_shape.h"
+#include "host/opaque_pixels.h"
 #include "host/pointer_input.h"
 
 #include <QMouseEvent>
@@ -22,6 +23,7 @@ ClientWidget::ClientWidget(toolkit::Form& form, toolkit::PointerRouter& router, 
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(cursorShape(shownCursor_));
     toolkit::renderForm(form_, backing_, {0, 0, form.width(), form.height()});
+    makeOpaque(backing_, {0, 0, form.width(), form.height()});
     form_.setRepaintListener([this](const toolkit::Rect& area) { repaintClient(area); });
 }
 
@@ -31,6 +33,7 @@ ClientWidget::~ClientWidget() {
 
 void ClientWidget::repaintClient(const toolkit::Rect& area) {
     toolkit::renderForm(form_, backing_, area);
+    makeOpaque(backing_, area);
     update(area.left, area.top, area.width(), area.height());
 }
 

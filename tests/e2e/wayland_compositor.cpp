@@ -3,6 +3,7 @@
 #include "tools.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -46,6 +47,11 @@ WaylandCompositor::WaylandCompositor() {
         throw std::runtime_error("cannot create a runtime folder for the compositor");
     runtimeFolder_ = pattern;
 
+    // Its warnings go beside its log, out of the test's output.
+    const int output = ::open((runtimeFolder_ / "weston.out").c_str(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (output < 0)
+        throw std::runtime_error("cannot create the compositor's output file");
     // --debug lets the screenshooter take pictures of the output. Weston 10
     // runs as root without further flags, as CI needs.
     weston_ = std::make_unique<Process>(
@@ -56,7 +62,9 @@ WaylandCompositor::WaylandCompositor() {
         environmentWith({{"XDG_RUNTIME_DIR", runtimeFolder_.string()},
                          {"WAYLAND_DISPLAY", ""},
                          {"WAYLAND_SOCKET", ""},
-                         {"DISPLAY", ""}}));
+                         {"DISPLAY", ""}}),
+        std::vector<std::pair<int, int>>{{output, STDOUT_FILENO}, {output, STDERR_FILENO}});
+    ::close(output);
 
     const auto deadline = std::chrono::steady_clock::now() + 20s;
     while (!acceptsConnections(runtimeFolder_ / socketName)) {
@@ -110,9 +118,12 @@ Screenshot WaylandCompositor::screenshot() const {
 }
 
 std::string WaylandCompositor::logTail() const {
-    std::ifstream in(runtimeFolder_ / "weston.log");
-    const std::string text{std::istreambuf_iterator<char>(in), {}};
-    return text.size() > 2000 ? text.substr(text.size() - 2000) : text;
+    std::string text;
+    for (const char* name : {"weston.out", "weston.log"}) {
+        std::ifstream in(runtimeFolder_ / name);
+        text.append(std::istreambuf_iterator<char>(in), {});
+    }
+    return text.size() > 3000 ? text.substr(text.size() - 3000) : text;
 }
 
 } // namespace e2e

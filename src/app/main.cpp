@@ -6,6 +6,7 @@
 #include "host/host_services.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
+#include "host/window_placement.h"
 #include "toolkit/application.h"
 #include "toolkit/colour.h"
 #include "toolkit/files.h"
@@ -46,7 +47,9 @@ int main(int argc, char* argv[]) {
                             [&] { return mainScreen.closeRequested(); });
     services.setMainWindow(window);
     // Created hidden once the start-up sequence has run; one box for the run.
-    app::AboutBox aboutBox(&window);
+    // It centres over the main window where the window system lets it; on
+    // Wayland the compositor places it.
+    app::AboutBox aboutBox(host::windowsCanBePlaced() ? &window : nullptr);
     mainScreen.showAboutBox = [&aboutBox] { aboutBox.showBox(); };
     host::SessionEnd sessionEnd(window);
 

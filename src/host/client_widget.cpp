@@ -1,6 +1,7 @@
 #include "host/client_widget.h"
 
 #include "host/cursor_shape.h"
+#include "host/opaque_pixels.h"
 #include "host/pointer_input.h"
 
 #include <QMouseEvent>
@@ -21,6 +22,7 @@ ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& rout
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(cursorShape(shownCursor_));
     toolkit::renderWindow(window_, backing_, {0, 0, window.width(), window.height()});
+    makeOpaque(backing_, {0, 0, window.width(), window.height()});
     window_.setRepaintListener([this](const toolkit::Rect& area) { repaintClient(area); });
 }
 
@@ -30,6 +32,7 @@ ClientWidget::~ClientWidget() {
 
 void ClientWidget::repaintClient(const toolkit::Rect& area) {
     toolkit::renderWindow(window_, backing_, area);
+    makeOpaque(backing_, area);
     update(area.left, area.top, area.width(), area.height());
 }
 

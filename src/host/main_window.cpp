@@ -22,6 +22,15 @@ MainWindow::MainWindow(toolkit::Window& window, toolkit::Application& app,
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    // Some title bars offer to maximize whatever the window asks for (Qt's own
+    // on Wayland desktops that leave decorations to the program): the layout
+    // has one size only, so the window stays as it is.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+    QMainWindow::changeEvent(event);
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     // The close path runs once: requests after a completed close (a session
     // ending, the event loop quitting) find nothing left to do. Qt itself turns

@@ -21,4 +21,18 @@ inline std::string imageMagickImport() {
     return tool(E2E_IMPORT, "import-im6.q16");
 }
 
+inline std::string imageMagickConvert() {
+    return tool(E2E_CONVERT, "convert-im6.q16");
+}
+inline std::string weston() {
+    return tool(E2E_WESTON, "weston");
+}
+inline std::string westonScreenshooter() {
+    return tool(E2E_WESTON_SCREENSHOOTER, "weston-screenshooter");
+}
+// Runs a program in another folder: `env -C folder program`.
+inline std::string envCommand() {
+    return tool(E2E_ENV, "env");
+}
+
 } // namespace e2e

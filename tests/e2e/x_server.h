@@ -14,6 +14,8 @@ class XServer {
 public:
     XServer();
 
+    // The display name, ":number".
+    const std::string& display() const { return display_; }
     // Our environment pointed at this server alone.
     std::vector<std::string> environment() const;
 

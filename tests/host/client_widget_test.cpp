@@ -271,6 +271,38 @@ TEST(ClientWidgetPaint, RepaintsOnlyTheRectangleThatChanged) {
     EXPECT_EQ(widget.picture().pixel(105, 210), qRgb(255, 0, 0)) << "below the change";
 }
 
+// Window systems that blend by alpha (Wayland) get a buffer with an alpha
+// channel: every pixel must arrive there opaque, also after a repaint.
+TEST(ClientWidgetPaint, ArrivesOpaqueInABufferWithAlpha) {
+    testsupport::RecordingServices services;
+    toolkit::Application app{services};
+    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
+    auto& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), toolkit::colours::red);
+    toolkit::PointerRouter router{form, app};
+    host::ClientWidget widget{form, router};
+    const auto shown = [&] {
+        QImage buffer(731, 642, QImage::Format_ARGB32_Premultiplied);
+        buffer.fill(Qt::transparent);
+        widget.render(&buffer);
+        return buffer;
+    };
+    const auto expectAllOpaque = [](const QImage& buffer) {
+        for (int y = 0; y < buffer.height(); ++y)
+            for (int x = 0; x < buffer.width(); ++x)
+                ASSERT_EQ(qAlpha(buffer.pixel(x, y)), 255) << "at " << x << ", " << y;
+    };
+
+    const QImage first = shown();
+    expectAllOpaque(first);
+    EXPECT_EQ(first.pixel(120, 220), qRgb(255, 0, 0));
+
+    plain.colour = toolkit::colours::blue;
+    plain.invalidate(Rect{5, 6, 15, 10});
+    const QImage repainted = shown();
+    expectAllOpaque(repainted);
+    EXPECT_EQ(repainted.pixel(105, 206), qRgb(0, 0, 255));
+}
+
 // A one-pixel checkerboard of two colours over the whole client area: any
 // smoothing at a display scale shows as a third colour.
 class Checkerboard : public Control {

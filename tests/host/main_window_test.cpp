@@ -73,6 +73,18 @@ TEST_F(MainWindowTest, ShowsCaptionMenuAndClientAreaAtAFixedSize) {
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
 }
 
+TEST_F(MainWindowTest, RefusesToBeMaximized) {
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const QSize shown = window->size();
+
+    window->showMaximized();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(window->windowState() & Qt::WindowMaximized);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->size(), shown);
+}
+
 TEST_F(MainWindowTest, ClosesWhenTheCloseHandlerAllowsAndRunsItOnce) {
     window->show();
     EXPECT_TRUE(window->close());

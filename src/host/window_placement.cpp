@@ -1,0 +1,11 @@
+#include "host/window_placement.h"
+
+#include <QGuiApplication>
+
+namespace host {
+
+bool windowsCanBePlaced() {
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+} // namespace host

@@ -1,0 +1,10 @@
+#pragma once
+
+namespace host {
+
+// Whether the window system lets a program choose where its windows stand.
+// Wayland does not: the compositor places every top-level window, and a
+// program cannot read where it put one.
+bool windowsCanBePlaced();
+
+} // namespace host

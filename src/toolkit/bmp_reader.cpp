@@ -8,41 +8,15 @@
 
 #include "toolkit/bmp.h"
 
+#include "toolkit/bmp_header.h"
 #include "toolkit/error.h"
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 
 namespace toolkit::bmp {
 
 namespace {
-
-std::uint16_t u16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-std::uint32_t u32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16) |
-           (std::uint32_t{p[3]} << 24);
-}
-
-std::int32_t i32(const std::uint8_t* p) {
-    return static_cast<std::int32_t>(u32(p));
-}
-
-[[noreturn]] void fail(const char* message) {
-    throw Error(message);
-}
-
-constexpr std::uint32_t biRgb = 0;
-constexpr std::uint32_t biRle8 = 1;
-constexpr std::uint32_t biRle4 = 2;
-constexpr std::uint32_t biBitfields = 3;
-
-bool supportedDepth(unsigned bpp) {
-    return bpp == 1 || bpp == 4 || bpp == 8 || bpp == 16 || bpp == 24 || bpp == 32;
-}
 
 // Sets pixel x of a 4-bit row.
 void putNibble(std::uint8_t* row, int x, unsigned value) {
@@ -114,91 +88,16 @@ void decodeRle(std::span<const std::uint8_t> data, Bitmap& bitmap, bool rle4) {
 } // namespace
 
 Bitmap read(std::span<const std::uint8_t> bytes) {
+    const Header header = readHeader(bytes);
     const std::uint8_t* p = bytes.data();
     const std::uint64_t size = bytes.size();
-
-    // File header (14 bytes).
-    if (size < 14)
-        fail(streamReadError);
-    if (p[0] != 'B' || p[1] != 'M')
-        fail(notValid);
-    const std::uint32_t pixelOffset = u32(p + 10);
-
-    // Info header.
-    if (size < 18)
-        fail(streamReadError);
-    const std::uint32_t headerSize = u32(p + 14);
-    if (headerSize != 12 && headerSize < 40)
-        fail(notValid);
-    if (14 + std::uint64_t{headerSize} > size)
-        fail(streamReadError);
-
-    const bool core = headerSize == 12;
-    std::int64_t width = 0;
-    std::int64_t height = 0;
-    unsigned planes = 0;
-    unsigned bpp = 0;
-    std::uint32_t compression = biRgb;
-    std::uint32_t coloursUsed = 0;
-    if (core) {
-        width = u16(p + 18);
-        height = u16(p + 20);
-        planes = u16(p + 22);
-        bpp = u16(p + 24);
-    } else {
-        width = i32(p + 18);
-        height = i32(p + 22);
-        planes = u16(p + 26);
-        bpp = u16(p + 28);
-        compression = u32(p + 30);
-        coloursUsed = u32(p + 46);
-    }
-
-    if (planes != 1 || !supportedDepth(bpp))
-        fail(notValid);
-    switch (compression) {
-    case biRgb:
-        break;
-    case biRle8:
-        if (bpp != 8)
-            fail(notValid);
-        break;
-    case biRle4:
-        if (bpp != 4)
-            fail(notValid);
-        break;
-    case biBitfields:
-        if (bpp != 16 && bpp != 32)
-            fail(notValid);
-        break;
-    default:
-        fail(notValid);
-    }
-    const bool rle = compression == biRle8 || compression == biRle4;
-    const bool topDown = height < 0;
-    if (width <= 0 || height == 0 || (topDown && rle))
-        fail(notValid);
-    if (topDown)
-        height = -height; // 64 bits: fine also for INT32_MIN
-
-    // Colour masks: inside a header of 52 bytes or more, else behind the header.
-    std::uint64_t position = 14 + std::uint64_t{headerSize};
-    std::optional<ChannelMasks> masks;
-    if (compression == biBitfields) {
-        std::uint64_t at = 14 + 40;
-        if (headerSize < 52) {
-            at = position;
-            position += 12;
-        }
-        if (at + 12 > size)
-            fail(streamReadError);
-        masks = ChannelMasks{u32(p + at), u32(p + at + 4), u32(p + at + 8)};
-    }
+    const unsigned bpp = header.bitsPerPixel;
+    const std::uint32_t pixelOffset = header.pixelOffset;
 
     // Colour table.
-    const std::uint64_t tableStart = position;
-    const std::uint64_t entrySize = core ? 3 : 4;
-    std::uint64_t entries = core ? 0 : coloursUsed;
+    const std::uint64_t tableStart = header.colourTableStart();
+    const std::uint64_t entrySize = header.colourEntrySize();
+    std::uint64_t entries = header.coloursUsed;
     if (bpp <= 8) {
         const std::uint64_t full = std::uint64_t{1} << bpp;
         if (entries == 0 || entries > full)
@@ -209,7 +108,7 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
         entries = std::min(entries, (pixelOffset - tableStart) / entrySize);
     const std::uint64_t tableEnd = tableStart + entries * entrySize;
     if (tableEnd > size)
-        fail(streamReadError);
+        throw Error(streamReadError);
     std::vector<Rgb> palette;
     if (bpp <= 8) {
         palette.reserve(static_cast<std::size_t>(entries)); // at most 256
@@ -221,16 +120,17 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
     const std::uint64_t pixelStart = offsetPlausible ? pixelOffset : tableEnd;
 
     // The picture: its size is checked before anything of that size is allocated.
-    if (width * height > Bitmap::maxPixels)
+    if (header.width * header.height > Bitmap::maxPixels)
         throw Error(outOfResources);
-    Bitmap bitmap(static_cast<int>(width), static_cast<int>(height), static_cast<int>(bpp));
+    Bitmap bitmap(static_cast<int>(header.width), static_cast<int>(header.height),
+                  static_cast<int>(bpp));
     if (bpp <= 8)
         bitmap.setPalette(std::move(palette));
-    bitmap.setMasks(masks);
+    bitmap.setMasks(header.masks);
 
     const std::span<const std::uint8_t> data = bytes.subspan(static_cast<std::size_t>(pixelStart));
-    if (rle) {
-        decodeRle(data, bitmap, compression == biRle4);
+    if (header.rle()) {
+        decodeRle(data, bitmap, header.compression == compression::rle4);
         bitmap.setEncodedSource(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return bitmap;
     }
@@ -241,7 +141,7 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
     std::size_t at = 0;
     for (int r = 0; r < rows && at < data.size(); ++r, at += stride) {
         const std::size_t count = std::min(stride, data.size() - at);
-        std::memcpy(bitmap.row(topDown ? r : rows - 1 - r), data.data() + at, count);
+        std::memcpy(bitmap.row(header.topDown ? r : rows - 1 - r), data.data() + at, count);
     }
     return bitmap;
 }

@@ -534,9 +534,9 @@ TEST(BmpPixels, TopDownRowsFirstRowIsTheTop) {
 }
 
 // ---------------------------------------------------------------------------
-// RLE details. Pictures are 4 wide and 3 high; rows are counted from the bottom.
+// RLE details. The codes count rows from the bottom.
 
-Bitmap readRle(Bytes data, bool rle4, int width = 4, int height = 3) {
+Bitmap readRle(Bytes data, bool rle4, int width, int height) {
     FileSpec s;
     s.width = width;
     s.height = height;
@@ -557,33 +557,8 @@ std::vector<std::uint32_t> rawRows(const Bitmap& b) {
 
 using Raw = std::vector<std::uint32_t>;
 
-TEST(BmpRle, RunPastTheRightEdgeIsClippedNotWrapped) {
-    const Bitmap p = readRle({10, 5, 0, 0, 2, 7, 0, 1}, false);
-    EXPECT_EQ(rawRows(p), (Raw{0, 0, 0, 0, 7, 7, 0, 0, 5, 5, 5, 5}));
-}
-
-TEST(BmpRle, AbsoluteRunPastTheRightEdgeIsClipped) {
-    const Bitmap p = readRle({0, 6, 1, 2, 3, 4, 5, 6, 1, 9, 0, 1}, false);
-    // The run after the clipped absolute run stays in the same (clipped) row.
-    EXPECT_EQ(rawRows(p), (Raw{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
-}
-
-TEST(BmpRle, DeltaMovesRightAndUp) {
-    const Bitmap p = readRle({0, 2, 1, 1, 2, 9, 0, 1}, false);
-    EXPECT_EQ(rawRows(p), (Raw{0, 0, 0, 0, 0, 9, 9, 0, 0, 0, 0, 0}));
-}
-
-TEST(BmpRle, DeltaPastTheTopEndsTheDecoding) {
-    const Bitmap p = readRle({1, 3, 0, 2, 0, 200, 4, 9}, false);
-    EXPECT_EQ(rawRows(p), (Raw{0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}));
-}
-
-TEST(BmpRle, DeltaFarRightIsClipped) {
-    const Bitmap p = readRle({0, 2, 255, 0, 0, 2, 255, 0, 3, 9, 0, 0, 1, 8}, false);
-    EXPECT_EQ(rawRows(p), (Raw{0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0}));
-}
-
-TEST(BmpRle, TooManyLinesAreIgnored) {
+// A thousand lines of 4 pixels, each of its own value: more lines than rows.
+Bytes thousandLines() {
     Bytes data;
     for (int i = 0; i < 1000; ++i) {
         data.push_back(4);
@@ -591,39 +566,68 @@ TEST(BmpRle, TooManyLinesAreIgnored) {
         data.push_back(0);
         data.push_back(0);
     }
-    const Bitmap p = readRle(data, false);
-    EXPECT_EQ(rawRows(p), (Raw{3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}));
+    return data;
 }
 
-TEST(BmpRle, MissingEndOfBitmapAndDataCutShortLeaveZeros) {
-    const Bitmap p = readRle({4, 6, 0, 0, 0, 4, 1, 2}, false);
-    EXPECT_EQ(rawRows(p), (Raw{0, 0, 0, 0, 1, 2, 0, 0, 6, 6, 6, 6}));
+struct RleCase {
+    const char* name;
+    Bytes data; // the RLE codes
+    bool rle4;
+    int width;
+    int height;
+    Raw expected; // raw pixels, top row first
+};
+
+void PrintTo(const RleCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-TEST(BmpRle, BytesAfterEndOfBitmapAreIgnored) {
-    const Bitmap p = readRle({2, 6, 0, 1, 4, 7, 4, 7}, false);
-    EXPECT_EQ(rawRows(p), (Raw{0, 0, 0, 0, 0, 0, 0, 0, 6, 6, 0, 0}));
+// Each row: name, codes, RLE4, width, height, then the raw pixels.
+std::vector<RleCase> rleCases() {
+    // clang-format off
+    return {
+        {"RunPastTheRightEdgeIsClippedNotWrapped", {10, 5, 0, 0, 2, 7, 0, 1}, false, 4, 3,
+         {0, 0, 0, 0, 7, 7, 0, 0, 5, 5, 5, 5}},
+        // The run after the clipped absolute run stays in the same (clipped) row.
+        {"AbsoluteRunPastTheRightEdgeIsClipped", {0, 6, 1, 2, 3, 4, 5, 6, 1, 9, 0, 1}, false, 4, 3,
+         {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}},
+        {"DeltaMovesRightAndUp", {0, 2, 1, 1, 2, 9, 0, 1}, false, 4, 3,
+         {0, 0, 0, 0, 0, 9, 9, 0, 0, 0, 0, 0}},
+        {"DeltaPastTheTopEndsTheDecoding", {1, 3, 0, 2, 0, 200, 4, 9}, false, 4, 3,
+         {0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0}},
+        {"DeltaFarRightIsClipped", {0, 2, 255, 0, 0, 2, 255, 0, 3, 9, 0, 0, 1, 8}, false, 4, 3,
+         {0, 0, 0, 0, 8, 0, 0, 0, 0, 0, 0, 0}},
+        {"TooManyLinesAreIgnored", thousandLines(), false, 4, 3,
+         {3, 3, 3, 3, 2, 2, 2, 2, 1, 1, 1, 1}},
+        {"MissingEndOfBitmapAndDataCutShortLeaveZeros", {4, 6, 0, 0, 0, 4, 1, 2}, false, 4, 3,
+         {0, 0, 0, 0, 1, 2, 0, 0, 6, 6, 6, 6}},
+        {"BytesAfterEndOfBitmapAreIgnored", {2, 6, 0, 1, 4, 7, 4, 7}, false, 4, 3,
+         {0, 0, 0, 0, 0, 0, 0, 0, 6, 6, 0, 0}},
+        // Absolute runs are padded to 16 bits. RLE8: 3 literal bytes + 1 pad.
+        {"AbsoluteRunPaddedToWordsRle8", {0, 3, 1, 2, 3, 0xEE, 1, 9, 0, 1}, false, 4, 3,
+         {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 9}},
+        // RLE4: 3 nibbles in 2 bytes, no pad.
+        {"AbsoluteRunPaddedToWordsRle4ThreeNibbles", {0, 3, 0x12, 0x30, 1, 0x99, 0, 1}, true, 4, 3,
+         {0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 9}},
+        // RLE4: 5 nibbles in 3 bytes + 1 pad.
+        {"AbsoluteRunPaddedToWordsRle4FiveNibbles", {0, 5, 0x12, 0x34, 0x50, 0xEE, 1, 0x77, 0, 1},
+         true, 6, 1, {1, 2, 3, 4, 5, 7}},
+        {"Rle4RunsAlternateTwoValues", {5, 0xAB, 0, 1}, true, 6, 1, {10, 11, 10, 11, 10, 0}},
+        {"OddWidthRle4KeepsNeighbourNibbles", {3, 0x12, 0, 2, 1, 0, 1, 0xFF, 0, 1}, true, 5, 1,
+         {1, 2, 1, 0, 15}},
+    };
+    // clang-format on
 }
 
-TEST(BmpRle, AbsoluteRunsArePaddedToWords) {
-    // RLE8: 3 literal bytes + 1 pad; RLE4: 3 nibbles in 2 bytes, no pad; 5 nibbles in
-    // 3 bytes + 1 pad.
-    EXPECT_EQ(rawRows(readRle({0, 3, 1, 2, 3, 0xEE, 1, 9, 0, 1}, false)),
-              (Raw{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 9}));
-    EXPECT_EQ(rawRows(readRle({0, 3, 0x12, 0x30, 1, 0x99, 0, 1}, true)),
-              (Raw{0, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 9}));
-    EXPECT_EQ(rawRows(readRle({0, 5, 0x12, 0x34, 0x50, 0xEE, 1, 0x77, 0, 1}, true, 6, 1)),
-              (Raw{1, 2, 3, 4, 5, 7}));
+class BmpRleCodes : public ::testing::TestWithParam<RleCase> {};
+
+TEST_P(BmpRleCodes, DecodeToTheExpectedPixels) {
+    const RleCase& c = GetParam();
+    EXPECT_EQ(rawRows(readRle(c.data, c.rle4, c.width, c.height)), c.expected);
 }
 
-TEST(BmpRle, Rle4RunsAlternateTwoValues) {
-    EXPECT_EQ(rawRows(readRle({5, 0xAB, 0, 1}, true, 6, 1)), (Raw{10, 11, 10, 11, 10, 0}));
-}
-
-TEST(BmpRle, OddWidthRle4KeepsNeighbourNibbles) {
-    const Bitmap p = readRle({3, 0x12, 0, 2, 1, 0, 1, 0xFF, 0, 1}, true, 5, 1);
-    EXPECT_EQ(rawRows(p), (Raw{1, 2, 1, 0, 15}));
-}
+INSTANTIATE_TEST_SUITE_P(Codes, BmpRleCodes, ::testing::ValuesIn(rleCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BmpRle, UntouchedPictureKeepsTheFileAndDrawsAs32Bits) {
     const Bytes data = {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 1};

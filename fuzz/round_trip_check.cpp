@@ -1,0 +1,126 @@
+// See round_trip_check.h.
+
+#include "round_trip_check.h"
+
+#include "toolkit/bitmap.h"
+#include "toolkit/bmp.h"
+#include "toolkit/bmp_header.h"
+#include "toolkit/error.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace fuzzcheck {
+
+namespace {
+
+using toolkit::Bitmap;
+
+// Thrown inside the check, caught at its end.
+struct Mismatch {
+    std::string what;
+};
+
+[[noreturn]] void mismatch(const std::string& what) {
+    throw Mismatch{"round trip mismatch: " + what};
+}
+
+// Pictures up to this size are also compared colour by colour and drawn on.
+constexpr std::int64_t maxComparedPixels = 1 << 16;
+
+// Keeps each run fast. A few hundred bytes can claim a picture of up to
+// Bitmap::maxPixels (64 Mpixels), and allocating and poisoning that much under
+// AddressSanitizer takes a tenth of a second, which would slow the fuzzer down to a
+// crawl. Inputs that claim more pixels than this are therefore skipped; sizes up to the
+// cap, the "Out of system resources" refusal and long RLE codes on huge pictures are
+// covered by the unit tests (tests/unit/bmp_reader_test.cpp).
+constexpr std::int64_t maxFuzzedPixels = 1 << 20;
+
+std::int64_t pixelsOf(const Bitmap& b) {
+    return std::int64_t{b.width()} * b.height();
+}
+
+void expectSame(const Bitmap& a, const Bitmap& b, bool compareForm) {
+    if (a.width() != b.width() || a.height() != b.height())
+        mismatch("size");
+    if (compareForm) {
+        if (a.bitsPerPixel() != b.bitsPerPixel())
+            mismatch("bits per pixel");
+        if (a.masks() != b.masks())
+            mismatch("masks");
+        // An empty colour table is written as 2^bpp black entries; any other is kept.
+        if (a.bitsPerPixel() <= 8 && !a.palette().empty() && a.palette() != b.palette())
+            mismatch("colour table");
+        // Same form: the stored rows are the same bytes, padding included.
+        for (int y = 0; y < a.height(); ++y)
+            if (std::memcmp(a.row(y), b.row(y), a.stride()) != 0)
+                mismatch("row bytes");
+    }
+    if (pixelsOf(a) > maxComparedPixels)
+        return;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!(a.pixel(x, y) == b.pixel(x, y)))
+                mismatch("pixel colour");
+}
+
+// Our own output must always be read back.
+Bitmap readWritten(const std::vector<std::uint8_t>& written) {
+    try {
+        return toolkit::bmp::read(written);
+    } catch (const toolkit::Error& e) {
+        mismatch(std::string("the written file is refused: ") + e.what());
+    }
+}
+
+void checkRoundTrip(std::span<const std::uint8_t> input, const Bitmap& first) {
+    if (first.width() <= 0 || first.height() <= 0 || pixelsOf(first) > Bitmap::maxPixels)
+        mismatch("impossible size");
+    if (first.bitsPerPixel() <= 8 &&
+        first.palette().size() > (std::size_t{1} << first.bitsPerPixel()))
+        mismatch("colour table larger than the depth");
+
+    const std::vector<std::uint8_t> written = toolkit::bmp::write(first);
+    if (first.hasEncodedSource() &&
+        !std::equal(written.begin(), written.end(), input.begin(), input.end()))
+        mismatch("RLE bytes not kept");
+    const Bitmap second = readWritten(written);
+    expectSame(first, second, true);
+    if (toolkit::bmp::write(second) != written)
+        mismatch("writer output is not a fixed point");
+
+    // Drawn on: an RLE picture becomes 32 bits, every other keeps its form.
+    if (pixelsOf(first) > maxComparedPixels)
+        return;
+    Bitmap drawn = first;
+    drawn.prepareForDrawing();
+    if (drawn.hasEncodedSource())
+        mismatch("encoded source kept after prepareForDrawing");
+    expectSame(first, drawn, false);
+    drawn.setPixel(0, 0, toolkit::Rgb{1, 2, 3});
+    drawn.setPixel(drawn.width() - 1, drawn.height() - 1, toolkit::Rgb{250, 128, 7});
+    expectSame(drawn, readWritten(toolkit::bmp::write(drawn)), true);
+}
+
+} // namespace
+
+std::optional<std::string> roundTripFault(std::span<const std::uint8_t> input) {
+    Bitmap first;
+    try {
+        const toolkit::bmp::Header header = toolkit::bmp::readHeader(input);
+        if (header.width * header.height > maxFuzzedPixels)
+            return std::nullopt;
+        first = toolkit::bmp::read(input);
+    } catch (const toolkit::Error&) {
+        return std::nullopt; // a refused file
+    }
+    try {
+        checkRoundTrip(input, first);
+    } catch (const Mismatch& m) {
+        return m.what;
+    }
+    return std::nullopt;
+}
+
+} // namespace fuzzcheck

@@ -1,10 +1,23 @@
 #include "painting/history.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 
 namespace painting {
+
+toolkit::Rect lineArea(toolkit::Point from, toolkit::Point to, int penWidth) {
+    // In 64 bits and saturated, so points far off the picture cannot overflow.
+    const std::int64_t w = std::max(penWidth, 1);
+    const auto bound = [](std::int64_t v) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
+    };
+    return {bound(std::int64_t{std::min(from.x, to.x)} - w),
+            bound(std::int64_t{std::min(from.y, to.y)} - w),
+            bound(std::int64_t{std::max(from.x, to.x)} + w + 1),
+            bound(std::int64_t{std::max(from.y, to.y)} + w + 1)};
+}
 
 History::History(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(maxSteps), maxBytes_(maxBytes) {}

@@ -121,4 +121,9 @@ private:
     std::uint32_t generation_ = 0;
 };
 
+// The pixels a line of the canvas from `from` to `to` may change: its
+// bounding rectangle widened by the pen width, which covers the round ends.
+// What to announce with History::aboutToChange() before Canvas::lineTo().
+toolkit::Rect lineArea(toolkit::Point from, toolkit::Point to, int penWidth);
+
 } // namespace painting

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 namespace {
 
 using painting::History;
+using painting::lineArea;
 using toolkit::Bitmap;
 using toolkit::Canvas;
 using toolkit::Colour;
@@ -37,13 +39,6 @@ bool sameOutside(const Bitmap& a, const Bitmap& b, const Rect& area) {
             if (!area.contains({x, y}) && a.rawPixel(x, y) != b.rawPixel(x, y))
                 return false;
     return true;
-}
-
-// What the painting announces before a line: its bounding rectangle widened
-// by the pen width.
-Rect lineArea(Point a, Point b, int width) {
-    return {std::min(a.x, b.x) - width, std::min(a.y, b.y) - width, std::max(a.x, b.x) + width + 1,
-            std::max(a.y, b.y) + width + 1};
 }
 
 struct Stroke {
@@ -343,6 +338,21 @@ TEST(HistoryTest, APictureOfAnotherSizeOrDepthDropsTheHistory) {
     history.endStep(other);
     EXPECT_FALSE(history.canUndo());
     EXPECT_EQ(history.steps(), 0u);
+}
+
+TEST(HistoryTest, LineAreaCoversTheRoundEndsAndSaturatesFarAway) {
+    for (const int width : {0, 1, 2, 5, 16}) {
+        SCOPED_TRACE(width);
+        Bitmap picture = Bitmap::filled(80, 80, {255, 255, 255});
+        Canvas canvas(picture);
+        canvas.pen.width = width;
+        canvas.moveTo({20, 60});
+        const Rect drawn = canvas.lineTo({50, 30});
+        const Rect area = lineArea({20, 60}, {50, 30}, width);
+        EXPECT_EQ(area.united(drawn), area);
+    }
+    const Rect far = lineArea({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 16);
+    EXPECT_EQ(far, (Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
 }
 
 } // namespace

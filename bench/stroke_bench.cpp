@@ -4,6 +4,7 @@
 #include "cases.h"
 #include "child_drawing.h"
 #include "freehand_path.h"
+#include "stroke_peer.h"
 #include "toolkit/canvas.h"
 
 #include <QImage>
@@ -16,15 +17,15 @@
 
 namespace bench {
 
+const std::vector<toolkit::Point>& strokePath() {
+    static const std::vector<toolkit::Point> path =
+        freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 40, 7);
+    return path;
+}
+
 namespace {
 
 using Path = std::vector<toolkit::Point>;
-
-// 2,000 segments, some of them leaving the picture by up to 40 pixels.
-const Path& strokePath() {
-    static const Path path = freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 40, 7);
-    return path;
-}
 
 void strokeQuarvel(benchmark::State& state, int width) {
     const Path& path = strokePath();
@@ -42,6 +43,8 @@ void strokeQuarvel(benchmark::State& state, int width) {
     }
 }
 
+} // namespace
+
 void strokeQPainter(benchmark::State& state, int width) {
     const Path& path = strokePath();
     QImage image(paintingWidth, paintingHeight, QImage::Format_RGB32);
@@ -56,8 +59,6 @@ void strokeQPainter(benchmark::State& state, int width) {
         benchmark::ClobberMemory();
     }
 }
-
-} // namespace
 
 void registerStrokeBenchmarks() {
     for (const int width : {1, 4, 16}) {

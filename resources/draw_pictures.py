@@ -3,9 +3,9 @@
 
     python3 resources/draw_pictures.py
 
-Writes stop.bmp, clear.bmp, about.bmp, icon-16.png ... icon-256.png and
-icon.svg. Only the standard library is used, and the output is byte-for-byte
-repeatable, so the committed files can always be remade and diffed.
+Writes stop.bmp, clear.bmp, undo.bmp, redo.bmp, about.bmp, icon-16.png ...
+icon-256.png and icon.svg. Only the standard library is used, and the output is
+byte-for-byte repeatable, so the committed files can always be remade and diffed.
 
 The small pictures are pixel art: every shape is placed on whole pixels so
 they stay crisp. The icon sizes from 48 up are drawn from vector shapes with
@@ -246,8 +246,35 @@ X_SHADOW = (128, 128, 128)
 X_SHADOW_SOFT = (192, 192, 192)
 
 
-def draw_clear():
+def shaded(body, light, dark, shine):
+    """A 64-pixel picture on white of the shape whose pixel centres pass
+    body(x, y), lit from the upper left: a dark rim where the shape ends
+    towards the lower right, a brighter rim on the opposite side, and a grey
+    shadow two pixels down and to the right."""
     c = Canvas(64, 64, WHITE)
+    mask = [[body(x + 0.5, y + 0.5) for x in range(64)] for y in range(64)]
+
+    def on(x, y):
+        return 0 <= x < 64 and 0 <= y < 64 and mask[y][x]
+
+    for y in range(64):
+        for x in range(64):
+            if on(x, y):
+                if not (on(x + 1, y) and on(x, y + 1) and on(x + 1, y + 1)):
+                    colour = dark
+                elif not (on(x - 1, y) and on(x, y - 1)):
+                    colour = shine
+                else:
+                    colour = light
+                c.put(x, y, colour)
+            elif on(x - 2, y - 2):
+                c.put(x, y, X_SHADOW)
+            elif on(x - 1, y - 1):
+                c.put(x, y, X_SHADOW_SOFT)
+    return c
+
+
+def draw_clear():
     # The X fills the box (8, 5)-(54, 58) in pixel-edge coordinates; the
     # shadow adds two pixels down and to the right, up to column 55, row 59.
     left, top, right, bottom = 8.0, 5.0, 54.0, 58.0
@@ -263,28 +290,44 @@ def draw_clear():
         d2 = abs((x - right) * uy + (y - top) * ux)
         return min(d1, d2) <= half_width
 
-    mask = [[body(x + 0.5, y + 0.5) for x in range(64)] for y in range(64)]
+    return shaded(body, X_LIGHT, X_DARK, X_SHINE)
 
-    def on(x, y):
-        return 0 <= x < 64 and 0 <= y < 64 and mask[y][x]
 
-    for y in range(64):
-        for x in range(64):
-            if on(x, y):
-                # Light from the upper left: dark rim where the X ends towards
-                # the lower right, a brighter rim on the opposite side.
-                if not (on(x + 1, y) and on(x, y + 1) and on(x + 1, y + 1)):
-                    colour = X_DARK
-                elif not (on(x - 1, y) and on(x, y - 1)):
-                    colour = X_SHINE
-                else:
-                    colour = X_LIGHT
-                c.put(x, y, colour)
-            elif on(x - 2, y - 2):
-                c.put(x, y, X_SHADOW)
-            elif on(x - 1, y - 1):
-                c.put(x, y, X_SHADOW_SOFT)
-    return c
+# ---------------------------------------------------------------------------
+# Undo and redo buttons: a thick curved arrow, pointing left for undo; redo
+# is its mirror image (the shape is mirrored, the light still comes from the
+# upper left).
+
+ARROW_LIGHT = (0, 96, 224)
+ARROW_DARK = (0, 40, 128)
+ARROW_SHINE = (64, 150, 255)
+
+
+def arrow_body(mirrored):
+    # A band round (cx, cy) from the top of the ring clockwise to 70 degrees
+    # below the right, with the head on the top end pointing left; the whole
+    # arrow fills (11, 5)-(57, 56), its shadow reaches column 59, row 58.
+    cx, cy = 36.0, 36.0
+    inner, outer = 9.0, 21.0
+    head = [(37.0, 5.0), (37.0, 37.0), (11.0, 21.0)]
+    tail = math.radians(-70)
+
+    def body(x, y):
+        if mirrored:
+            x = 64 - x
+        if in_polygon(head, x, y):
+            return True
+        r = math.hypot(x - cx, y - cy)
+        if not inner <= r <= outer:
+            return False
+        angle = math.atan2(cy - y, x - cx)  # upwards is positive
+        return tail <= angle <= math.pi / 2
+
+    return body
+
+
+def draw_arrow(mirrored):
+    return shaded(arrow_body(mirrored), ARROW_LIGHT, ARROW_DARK, ARROW_SHINE)
 
 
 # ---------------------------------------------------------------------------
@@ -549,6 +592,8 @@ def icon_svg():
 def main():
     write("stop.bmp", bmp8(draw_stop(), [MAGENTA, RED, WHITE, SHADOW]))
     write("clear.bmp", bmp24(draw_clear()))
+    write("undo.bmp", bmp24(draw_arrow(mirrored=False)))
+    write("redo.bmp", bmp24(draw_arrow(mirrored=True)))
     write("about.bmp", bmp24(draw_about()))
     write("icon-16.png", png_rgba(draw_icon16()))
     write("icon-32.png", png_rgba(draw_icon32()))

@@ -1,0 +1,122 @@
+// Undo and redo: the stroke of the stroke cases recorded in the history as the
+// painting records it, against the same QPainter stroke; and undoing a Clear of
+// the painting, against copying its pixels once.
+
+#include "cases.h"
+#include "child_drawing.h"
+#include "painting/history.h"
+#include "stroke_peer.h"
+#include "toolkit/canvas.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+namespace {
+
+// Every stroke is one step: the canvas draws each segment after the history
+// saved what it covers, and the release ends the step. The colour changes from
+// stroke to stroke so that every step changes pixels and is kept; the oldest
+// steps are dropped as the bounds are reached, as in a long session.
+void strokeWithHistory(benchmark::State& state, int width) {
+    const std::vector<toolkit::Point>& path = strokePath();
+    toolkit::Bitmap picture =
+        toolkit::Bitmap::filled(paintingWidth, paintingHeight, {255, 255, 255});
+    toolkit::Canvas canvas(picture);
+    canvas.pen.width = width;
+    painting::History history;
+    const toolkit::Colour colours[2] = {{0, 0, 128}, {128, 0, 0}};
+    std::size_t strokes = 0;
+    for (auto _ : state) {
+        canvas.pen.colour = colours[strokes++ % 2];
+        history.beginStep();
+        canvas.moveTo(path.front());
+        for (std::size_t i = 1; i < path.size(); ++i) {
+            history.aboutToChange(picture, painting::lineArea(path[i - 1], path[i], width));
+            canvas.lineTo(path[i]);
+        }
+        history.endStep(picture);
+        benchmark::DoNotOptimize(picture.row(0));
+        benchmark::ClobberMemory();
+    }
+    if (!history.canUndo())
+        state.SkipWithError("the strokes left nothing to undo");
+}
+
+bool samePixelBytes(const toolkit::Bitmap& a, const toolkit::Bitmap& b) {
+    return a.stride() == b.stride() && a.height() == b.height() &&
+           std::memcmp(a.row(0), b.row(0), a.stride() * a.height()) == 0;
+}
+
+// A child's drawing with the wide freehand stroke over it, so that every tile
+// changes when it is cleared: the most an undo of a Clear has to put back.
+toolkit::Bitmap fullDrawing() {
+    toolkit::Bitmap picture = childDrawing(32);
+    toolkit::Canvas canvas(picture);
+    canvas.pen.colour = toolkit::Colour{0, 128, 0};
+    canvas.pen.width = 16;
+    canvas.moveTo(strokePath().front());
+    for (const toolkit::Point& p : strokePath())
+        canvas.lineTo(p);
+    return picture;
+}
+
+void undoClear(benchmark::State& state) {
+    const toolkit::Bitmap drawing = fullDrawing();
+    toolkit::Bitmap picture = drawing;
+    painting::History history;
+    toolkit::Canvas canvas(picture);
+    canvas.pen.colour = toolkit::Colour{255, 255, 255};
+    canvas.brush.colour = toolkit::Colour{255, 255, 255};
+    history.beginStep();
+    history.aboutToChange(picture, {-1, -1, paintingWidth + 1, paintingHeight + 1});
+    canvas.rectangle(0, 0, paintingWidth, paintingHeight);
+    history.endStep(picture);
+    const toolkit::Bitmap cleared = picture;
+    const std::size_t pixelBytes = picture.stride() * picture.height();
+    const toolkit::Rect whole{0, 0, paintingWidth, paintingHeight};
+    if (history.bytes() < 2 * pixelBytes || history.undo(picture) != whole ||
+        !samePixelBytes(picture, drawing) || history.redo(picture) != whole ||
+        !samePixelBytes(picture, cleared)) {
+        state.SkipWithError("the Clear does not cover the painting or is not undone exactly");
+        return;
+    }
+    for (auto _ : state) {
+        history.undo(picture);
+        benchmark::DoNotOptimize(picture.row(0));
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        history.redo(picture);
+        state.ResumeTiming();
+    }
+}
+
+// The floor: the painting's pixels copied once from memory at hand.
+void copyPainting(benchmark::State& state) {
+    toolkit::Bitmap picture = fullDrawing();
+    const std::vector<std::uint8_t> saved(picture.row(0),
+                                          picture.row(0) + picture.stride() * picture.height());
+    for (auto _ : state) {
+        std::memcpy(picture.row(0), saved.data(), saved.size());
+        benchmark::DoNotOptimize(picture.row(0));
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+void registerHistoryBenchmarks() {
+    for (const int width : {1, 4, 16}) {
+        const std::string name = "stroke_history_w" + std::to_string(width);
+        benchmark::RegisterBenchmark((name + "/quarvel").c_str(), strokeWithHistory, width);
+        benchmark::RegisterBenchmark((name + "/qpainter").c_str(), strokeQPainter, width);
+    }
+    benchmark::RegisterBenchmark("undo_clear/quarvel", undoClear);
+    benchmark::RegisterBenchmark("undo_clear/memcpy", copyPainting);
+}
+
+} // namespace bench

@@ -1,0 +1,358 @@
+// Undo and redo of strokes and clears: the exact bytes of the picture after
+// every step, in every pixel format, and the bounds of the history.
+#include "painting/history.h"
+#include "toolkit/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using painting::History;
+using painting::lineArea;
+using toolkit::Bitmap;
+using toolkit::Canvas;
+using toolkit::Colour;
+using toolkit::Point;
+using toolkit::Rect;
+
+constexpr Colour white{255, 255, 255};
+
+bool sameBytes(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height() || a.stride() != b.stride())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.row(y), b.row(y), a.stride()) != 0)
+            return false;
+    return true;
+}
+
+// Whether the two pictures differ only inside `area`.
+bool sameOutside(const Bitmap& a, const Bitmap& b, const Rect& area) {
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (!area.contains({x, y}) && a.rawPixel(x, y) != b.rawPixel(x, y))
+                return false;
+    return true;
+}
+
+struct Stroke {
+    std::vector<Point> points; // in per mille of the picture's size
+    Colour colour;
+    int width;
+};
+
+Point scaled(const Bitmap& picture, Point p) {
+    return {p.x * picture.width() / 1000, p.y * picture.height() / 1000};
+}
+
+// A stroke as the painting draws it: the press dot, then a line per move.
+void draw(History& history, Bitmap& picture, const Stroke& stroke) {
+    Canvas canvas(picture);
+    canvas.pen.colour = stroke.colour;
+    canvas.pen.width = stroke.width;
+    history.beginStep();
+    Point at = scaled(picture, stroke.points.front());
+    canvas.moveTo(at);
+    for (const Point& p : stroke.points) {
+        const Point to = scaled(picture, p);
+        history.aboutToChange(picture, lineArea(at, to, stroke.width));
+        canvas.lineTo(to);
+        at = to;
+    }
+    history.endStep(picture);
+}
+
+// Clear as the painting does it: a white rectangle with a pen of some width.
+void clearAll(History& history, Bitmap& picture, int penWidth) {
+    Canvas canvas(picture);
+    canvas.pen.colour = white;
+    canvas.pen.width = penWidth;
+    canvas.brush.colour = white;
+    history.beginStep();
+    history.aboutToChange(
+        picture, {-penWidth, -penWidth, picture.width() + penWidth, picture.height() + penWidth});
+    canvas.rectangle(0, 0, picture.width(), picture.height());
+    history.endStep(picture);
+}
+
+const Stroke strokeA{{{100, 100}, {900, 500}, {500, 900}, {480, 880}}, {255, 0, 0}, 4};
+const Stroke strokeB{{{-50, 500}, {1100, 400}, {700, -100}}, {0, 0, 128}, 16};
+const Stroke strokeC{{{300, 700}, {310, 700}, {900, 950}}, {0, 0, 0}, 1};
+// Entirely outside the picture: the step changes nothing.
+const Stroke outside{{{-500, -500}, {-400, -300}}, {0, 0, 0}, 8};
+
+struct PictureKind {
+    const char* name;
+    int width;
+    int height;
+    int bitsPerPixel;
+};
+
+const PictureKind pictureKinds[] = {
+    {"32-bit 600x512", 600, 512, 32}, {"24-bit 130x70", 130, 70, 24},
+    {"16-bit 67x66", 67, 66, 16},     {"8-bit indexed 601x513", 601, 513, 8},
+    {"4-bit 601x513", 601, 513, 4},   {"1-bit 97x65", 97, 65, 1},
+};
+
+// A white picture of the kind with a green line already on it.
+Bitmap pictureOf(const PictureKind& kind) {
+    Bitmap picture(kind.width, kind.height, kind.bitsPerPixel);
+    if (kind.bitsPerPixel <= 8) {
+        std::vector<toolkit::Rgb> table{{255, 255, 255}, {0, 0, 0},   {255, 0, 0},
+                                        {0, 0, 128},     {0, 128, 0}, {255, 255, 0}};
+        table.resize(std::size_t{1} << std::min(kind.bitsPerPixel, 4));
+        picture.setPalette(table);
+    }
+    for (int y = 0; y < picture.height(); ++y)
+        picture.fillSpan(y, 0, picture.width(), picture.encode({255, 255, 255}));
+    Canvas canvas(picture);
+    canvas.pen.colour = Colour{0, 128, 0};
+    canvas.pen.width = 3;
+    canvas.moveTo({0, picture.height() - 1});
+    canvas.lineTo({picture.width() - 1, 0});
+    return picture;
+}
+
+enum class Act { A, B, C, Outside, Clear, Undo, Redo, Forget };
+
+struct Action {
+    Act act;
+    // The picture's state after the action: a number not seen before names a
+    // new state, one seen before must be matched byte for byte. 0 is the start.
+    std::size_t state;
+    bool canUndo;
+    bool canRedo;
+};
+
+struct Sequence {
+    const char* name;
+    std::size_t maxSteps;
+    std::vector<Action> actions;
+};
+
+const Sequence sequences[] = {
+    {"a stroke undone and redone",
+     History::defaultMaxSteps,
+     {{Act::A, 1, true, false},
+      {Act::Undo, 0, false, true},
+      {Act::Undo, 0, false, true},
+      {Act::Redo, 1, true, false},
+      {Act::Redo, 1, true, false},
+      {Act::Undo, 0, false, true}}},
+    {"a clear undone brings the drawing back",
+     History::defaultMaxSteps,
+     {{Act::A, 1, true, false},
+      {Act::B, 2, true, false},
+      {Act::Clear, 3, true, false},
+      {Act::Undo, 2, true, true},
+      {Act::Undo, 1, true, true},
+      {Act::Redo, 2, true, true},
+      {Act::Redo, 3, true, false},
+      {Act::Undo, 2, true, true}}},
+    {"a new stroke after undo drops the redo steps",
+     History::defaultMaxSteps,
+     {{Act::A, 1, true, false},
+      {Act::B, 2, true, false},
+      {Act::Undo, 1, true, true},
+      {Act::C, 3, true, false},
+      {Act::Redo, 3, true, false},
+      {Act::Undo, 1, true, true},
+      {Act::Undo, 0, false, true},
+      {Act::Redo, 1, true, true},
+      {Act::Redo, 3, true, false}}},
+    {"steps that change nothing leave no entry and keep the redo steps",
+     History::defaultMaxSteps,
+     {{Act::A, 1, true, false},
+      {Act::B, 2, true, false},
+      {Act::Undo, 1, true, true},
+      {Act::A, 1, true, true},
+      {Act::Outside, 1, true, true},
+      {Act::Redo, 2, true, false},
+      {Act::Undo, 1, true, true},
+      {Act::Undo, 0, false, true}}},
+    {"forgetting leaves nothing to undo or redo",
+     History::defaultMaxSteps,
+     {{Act::A, 1, true, false},
+      {Act::Clear, 2, true, false},
+      {Act::Undo, 1, true, true},
+      {Act::Forget, 1, false, false},
+      {Act::Undo, 1, false, false},
+      {Act::Redo, 1, false, false},
+      {Act::C, 3, true, false},
+      {Act::Undo, 1, false, true}}},
+    {"the step cap drops the oldest steps",
+     2,
+     {{Act::A, 1, true, false},
+      {Act::B, 2, true, false},
+      {Act::Clear, 3, true, false},
+      {Act::Undo, 2, true, true},
+      {Act::Undo, 1, false, true},
+      {Act::Undo, 1, false, true},
+      {Act::Redo, 2, true, true},
+      {Act::Redo, 3, true, false}}},
+};
+
+void perform(History& history, Bitmap& picture, Act act) {
+    switch (act) {
+    case Act::A:
+        return draw(history, picture, strokeA);
+    case Act::B:
+        return draw(history, picture, strokeB);
+    case Act::C:
+        return draw(history, picture, strokeC);
+    case Act::Outside:
+        return draw(history, picture, outside);
+    case Act::Clear:
+        return clearAll(history, picture, 4);
+    case Act::Forget:
+        return history.clear();
+    case Act::Undo:
+    case Act::Redo: {
+        const Bitmap before = picture;
+        const Rect changed = act == Act::Undo ? history.undo(picture) : history.redo(picture);
+        EXPECT_TRUE(sameOutside(before, picture, changed)) << "a change outside the rectangle";
+        return;
+    }
+    }
+}
+
+TEST(HistoryTest, EverySequenceGivesTheExactPixelsOfEachState) {
+    for (const PictureKind& kind : pictureKinds) {
+        for (const Sequence& sequence : sequences) {
+            SCOPED_TRACE(std::string(kind.name) + ": " + sequence.name);
+            History history(sequence.maxSteps);
+            Bitmap picture = pictureOf(kind);
+            std::vector<Bitmap> states{picture};
+            for (std::size_t i = 0; i < sequence.actions.size(); ++i) {
+                SCOPED_TRACE("action " + std::to_string(i));
+                const Action& action = sequence.actions[i];
+                perform(history, picture, action.act);
+                if (action.state == states.size()) {
+                    EXPECT_FALSE(sameBytes(picture, states.back())) << "the step changed nothing";
+                    states.push_back(picture);
+                } else {
+                    ASSERT_LT(action.state, states.size());
+                    EXPECT_TRUE(sameBytes(picture, states[action.state]));
+                }
+                EXPECT_EQ(history.canUndo(), action.canUndo);
+                EXPECT_EQ(history.canRedo(), action.canRedo);
+                EXPECT_LE(history.steps(), sequence.maxSteps);
+            }
+        }
+    }
+}
+
+TEST(HistoryTest, KeepsOnlyTheTilesAStepChanged) {
+    Bitmap picture = pictureOf({"32-bit", 600, 512, 32});
+    History history;
+    // A dot well inside one tile of 64 by 64 pixels.
+    draw(history, picture, {{{150, 150}}, Colour{255, 0, 0}, 8});
+    const std::size_t tileBytes = 64 * 64 * 4;
+    EXPECT_GE(history.bytes(), 2 * tileBytes);
+    EXPECT_LT(history.bytes(), 3 * tileBytes);
+    // A line across the whole width, within one row of tiles: nine of them
+    // and the last one, 24 pixels wide.
+    draw(history, picture, {{{0, 400}, {999, 400}}, Colour{255, 0, 0}, 4});
+    const std::size_t pixelBytes = 2 * (10 * tileBytes + 24 * 64 * 4);
+    EXPECT_GE(history.bytes(), pixelBytes);
+    EXPECT_LT(history.bytes(), pixelBytes + tileBytes);
+}
+
+TEST(HistoryTest, TheByteCapDropsTheOldestStepsButKeepsTheNewest) {
+    const PictureKind kind{"32-bit 256x256", 256, 256, 32};
+    // Each dot below changes one tile: 2 x 16 KiB of old and new bytes, and
+    // a little bookkeeping; two such steps fit, three do not.
+    const std::size_t oneTileStep = 2 * 64 * 64 * 4;
+    History history(History::defaultMaxSteps, 3 * oneTileStep - 1);
+    Bitmap picture = pictureOf(kind);
+    std::vector<Bitmap> states{picture};
+    const Point dots[] = {{100, 100}, {400, 100}, {700, 100}};
+    for (const Point& dot : dots) {
+        draw(history, picture, {{dot}, Colour{255, 0, 0}, 8});
+        states.push_back(picture);
+        EXPECT_LE(history.bytes(), 3 * oneTileStep - 1);
+    }
+    EXPECT_EQ(history.steps(), 2u);
+    EXPECT_FALSE(history.undo(picture).empty());
+    EXPECT_FALSE(history.undo(picture).empty());
+    EXPECT_TRUE(sameBytes(picture, states[1]));
+    EXPECT_FALSE(history.canUndo());
+    history.redo(picture);
+    history.redo(picture);
+    EXPECT_TRUE(sameBytes(picture, states[3]));
+
+    // A clear changes every tile the drawing is on, more than the cap allows:
+    // it alone is kept, and stays undoable.
+    clearAll(history, picture, 1);
+    EXPECT_EQ(history.steps(), 1u);
+    EXPECT_GT(history.bytes(), 3 * oneTileStep);
+    EXPECT_EQ(history.undo(picture), (Rect{0, 0, 256, 256}));
+    EXPECT_TRUE(sameBytes(picture, states[3]));
+    history.redo(picture);
+
+    // The next step drops it.
+    draw(history, picture, {{{100, 100}}, Colour{255, 0, 0}, 8});
+    EXPECT_EQ(history.steps(), 1u);
+    EXPECT_LE(history.bytes(), 3 * oneTileStep - 1);
+}
+
+TEST(HistoryTest, UndoEndsAnOpenStepAndAChangeOutsideAStepOpensOne) {
+    Bitmap picture = pictureOf({"8-bit", 101, 99, 8});
+    const Bitmap start = picture;
+    History history;
+    Canvas canvas(picture);
+    canvas.pen.width = 5;
+    // No beginStep: the first announced change opens the step.
+    canvas.moveTo({10, 10});
+    history.aboutToChange(picture, lineArea({10, 10}, {90, 80}, 5));
+    canvas.lineTo({90, 80});
+    EXPECT_FALSE(history.undo(picture).empty());
+    EXPECT_TRUE(sameBytes(picture, start));
+    EXPECT_TRUE(history.canRedo());
+}
+
+TEST(HistoryTest, APictureOfAnotherSizeOrDepthDropsTheHistory) {
+    History history;
+    Bitmap first = pictureOf({"32-bit", 200, 100, 32});
+    draw(history, first, strokeA);
+    ASSERT_TRUE(history.canUndo());
+
+    Bitmap other = pictureOf({"8-bit", 200, 100, 8});
+    const Bitmap untouched = other;
+    EXPECT_TRUE(history.undo(other).empty());
+    EXPECT_TRUE(sameBytes(other, untouched));
+    EXPECT_FALSE(history.canUndo());
+
+    // A picture that changes its depth within a step (as a run-length-encoded
+    // one does when first drawn on) leaves that step out of the history.
+    draw(history, first, strokeB);
+    history.beginStep();
+    history.aboutToChange(first, {0, 0, 10, 10});
+    history.aboutToChange(other, {0, 0, 10, 10});
+    history.endStep(other);
+    EXPECT_FALSE(history.canUndo());
+    EXPECT_EQ(history.steps(), 0u);
+}
+
+TEST(HistoryTest, LineAreaCoversTheRoundEndsAndSaturatesFarAway) {
+    for (const int width : {0, 1, 2, 5, 16}) {
+        SCOPED_TRACE(width);
+        Bitmap picture = Bitmap::filled(80, 80, {255, 255, 255});
+        Canvas canvas(picture);
+        canvas.pen.width = width;
+        canvas.moveTo({20, 60});
+        const Rect drawn = canvas.lineTo({50, 30});
+        const Rect area = lineArea({20, 60}, {50, 30}, width);
+        EXPECT_EQ(area.united(drawn), area);
+    }
+    const Rect far = lineArea({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 16);
+    EXPECT_EQ(far, (Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
+}
+
+} // namespace

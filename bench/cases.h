@@ -6,5 +6,6 @@ namespace bench {
 void registerStrokeBenchmarks();
 void registerPictureFileBenchmarks();
 void registerPointerMoveBenchmarks();
+void registerThumbnailBenchmarks();
 
 } // namespace bench

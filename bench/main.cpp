@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
     bench::registerStrokeBenchmarks();
     bench::registerPictureFileBenchmarks();
     bench::registerPointerMoveBenchmarks();
+    bench::registerThumbnailBenchmarks();
 
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

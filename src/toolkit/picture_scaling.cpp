@@ -1,6 +1,7 @@
 #include "toolkit/picture_scaling.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -11,8 +12,6 @@ namespace {
 // A weight of 1 along one axis. The weights of one target pixel add up to
 // exactly this, so a picture of one colour comes out as exactly that colour.
 constexpr std::uint32_t weightOne = 1u << 16;
-// A weight of 1 over both axes.
-constexpr std::uint64_t areaOne = std::uint64_t{weightOne} * weightOne;
 
 // The picture pixels one target pixel takes its colour from, along one axis:
 // `count` of them from `first`, their weights at `weightsAt`.
@@ -84,13 +83,15 @@ public:
           inPlace_(!transparent && plainTrueColour(picture)),
           seeThrough_(picture.rawPixel(0, picture.height() - 1)), x0_(x0), x1_(x1) {
         if (!inPlace_)
-            buffer_.resize(4 * static_cast<std::size_t>(x1 - x0));
+            for (auto& rowBuffer : buffers_)
+                rowBuffer.resize(4 * static_cast<std::size_t>(x1 - x0));
     }
 
-    const std::uint8_t* row(int y) {
+    // Row y, in one of four buffers, so that four rows can be at hand at once.
+    const std::uint8_t* row(int y, std::size_t buffer = 0) {
         if (inPlace_)
             return picture_.row(y) + 4 * static_cast<std::size_t>(x0_);
-        std::uint8_t* out = buffer_.data();
+        std::uint8_t* out = buffers_[buffer].data();
         for (int x = x0_; x < x1_; ++x, out += 4) {
             const std::uint32_t raw = picture_.rawPixel(x, y);
             if (transparent_ && raw == seeThrough_) {
@@ -103,7 +104,7 @@ public:
             out[2] = c.r;
             out[3] = 1;
         }
-        return buffer_.data();
+        return buffers_[buffer].data();
     }
 
 private:
@@ -113,11 +114,55 @@ private:
     std::uint32_t seeThrough_;
     int x0_;
     int x1_;
-    std::vector<std::uint8_t> buffer_;
+    std::array<std::vector<std::uint8_t>, 4> buffers_;
 };
 
-std::uint8_t rounded(std::uint64_t sum) {
-    return static_cast<std::uint8_t>((sum + areaOne / 2) / areaOne);
+// A colour channel from its weighted sum over both axes.
+std::uint8_t rounded(std::uint32_t sum) {
+    return static_cast<std::uint8_t>((sum + (1u << 23)) >> 24);
+}
+
+// Rows of equal weight are first added up unweighted, in 16 bits: this many
+// fit without overflow (255 * 257 = 65535).
+constexpr int rowsPerRun = 257;
+
+// The weighted sum of the picture rows that one target row covers, per byte
+// of the rows as the reader gives them.
+void sumRows(RowReader& reader, const AxisMap& rows, const Span& down,
+             std::vector<std::uint32_t>& sums, std::vector<std::uint16_t>& run) {
+    std::fill(sums.begin(), sums.end(), 0);
+    const std::uint32_t* weights = &rows.weights[down.weightsAt];
+    for (int k = 0; k < down.count;) {
+        const std::uint32_t w = weights[k];
+        int end = k + 1;
+        while (end < down.count && end - k < rowsPerRun && weights[end] == w)
+            ++end;
+        if (w != 0) {
+            std::fill(run.begin(), run.end(), 0);
+            int r = k;
+            // Four rows at a time: a quarter of the passes over the run.
+            for (; r + 3 < end; r += 4) {
+                const std::uint8_t* a = reader.row(down.first + r, 0);
+                const std::uint8_t* b = reader.row(down.first + r + 1, 1);
+                const std::uint8_t* c = reader.row(down.first + r + 2, 2);
+                const std::uint8_t* d = reader.row(down.first + r + 3, 3);
+                for (std::size_t i = 0; i < run.size(); ++i)
+                    run[i] = static_cast<std::uint16_t>(run[i] + a[i] + b[i] + c[i] + d[i]);
+            }
+            for (; r < end; ++r) {
+                const std::uint8_t* a = reader.row(down.first + r, 0);
+                for (std::size_t i = 0; i < run.size(); ++i)
+                    run[i] = static_cast<std::uint16_t>(run[i] + a[i]);
+            }
+            for (std::size_t i = 0; i < run.size(); ++i)
+                sums[i] += w * run[i];
+        }
+        k = end;
+    }
+    // 16 bits of fraction are more than the colours need; with 8 a whole
+    // weighted sum over both axes fits in 32 bits (255 << 24 at most).
+    for (std::uint32_t& sum : sums)
+        sum = (sum + 128) >> 8;
 }
 
 // At least one axis shrinks. The averages are taken on the stored sRGB values,
@@ -131,36 +176,37 @@ void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool 
     RowReader reader(picture, transparent, x0, columns.highest());
     const std::size_t bytes = 4 * static_cast<std::size_t>(columns.highest() - x0);
     std::vector<std::uint32_t> rowSums(bytes);
+    std::vector<std::uint16_t> run(bytes);
+    const bool plainTarget = plainTrueColour(target);
     for (int ty = area.top; ty < area.bottom; ++ty) {
-        const Span& down = rows.spans[static_cast<std::size_t>(ty - area.top)];
-        std::fill(rowSums.begin(), rowSums.end(), 0);
-        for (int k = 0; k < down.count; ++k) {
-            const std::uint32_t w = rows.weights[down.weightsAt + static_cast<std::size_t>(k)];
-            if (w == 0)
-                continue;
-            const std::uint8_t* pixels = reader.row(down.first + k);
-            for (std::size_t i = 0; i < bytes; ++i)
-                rowSums[i] += w * pixels[i];
-        }
+        sumRows(reader, rows, rows.spans[static_cast<std::size_t>(ty - area.top)], rowSums, run);
         for (int tx = area.left; tx < area.right; ++tx) {
             const Span& across = columns.spans[static_cast<std::size_t>(tx - area.left)];
-            std::uint64_t sum[4] = {0, 0, 0, 0};
+            std::uint32_t sum[4] = {0, 0, 0, 0};
             const std::uint32_t* s = &rowSums[4 * static_cast<std::size_t>(across.first - x0)];
             const std::uint32_t* w = &columns.weights[across.weightsAt];
             for (int k = 0; k < across.count; ++k, s += 4)
                 for (int c = 0; c < 4; ++c)
-                    sum[c] += std::uint64_t{w[k]} * s[c];
+                    sum[c] += w[k] * s[c];
             if (transparent) {
                 // sum[3] is how much of the target pixel the drawn pixels cover;
                 // the rest shows what was there.
                 const Rgb under = target.pixel(tx, ty);
-                const std::uint64_t rest = areaOne - sum[3];
+                const std::uint32_t rest = (weightOne << 8) - sum[3];
                 sum[0] += rest * under.b;
                 sum[1] += rest * under.g;
                 sum[2] += rest * under.r;
             }
-            target.setRawPixel(tx, ty,
-                               target.encode({rounded(sum[2]), rounded(sum[1]), rounded(sum[0])}));
+            const Rgb colour{rounded(sum[2]), rounded(sum[1]), rounded(sum[0])};
+            if (plainTarget) {
+                std::uint8_t* out = target.row(ty) + 4 * static_cast<std::size_t>(tx);
+                out[0] = colour.b;
+                out[1] = colour.g;
+                out[2] = colour.r;
+                out[3] = 0;
+            } else {
+                target.setRawPixel(tx, ty, target.encode(colour));
+            }
         }
     }
 }

@@ -6,9 +6,9 @@
 #include "host/host_services.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
+#include "storage/picture_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/colour.h"
-#include "toolkit/files.h"
 #include "toolkit/router.h"
 
 #include <QApplication>
@@ -37,7 +37,7 @@ int main(int argc, char* argv[]) {
 
     host::HostServices services;
     toolkit::Application application(services);
-    app::TMainForm mainForm(application, &toolkit::files::programFolder);
+    app::TMainForm mainForm(application, storage::pictureFolder());
     // A failing step ends the start-up sequence; the window opens all the same.
     application.handle([&] { mainForm.FormCreate(); });
 

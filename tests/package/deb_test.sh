@@ -90,7 +90,8 @@ done
   echo "FAIL: Xvfb did not start" >&2
   exit 1
 }
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
@@ -110,6 +111,7 @@ start_program() {
     fail "the installed program showed no window: $(cat "$work/program.err")"
     return 1
   fi
+  # shellcheck disable=SC2034  # all that xdotool sets, used or not
   local X Y WIDTH HEIGHT SCREEN WINDOW
   eval "$(xdotool getwindowgeometry --shell "$window")"
   client_origin=("$X" $((Y + HEIGHT - 642)))

@@ -4,10 +4,11 @@
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 BENCH_BUILD ?= build-bench
+DEB_BUILD   ?= build-deb
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps run test test-release test-sanitized test-fuzz fuzz soak bench bench-startup install uninstall clean
+.PHONY: all build deps run test test-release test-sanitized test-fuzz fuzz soak bench bench-startup install uninstall deb clean
 
 all: build
 
@@ -78,5 +79,11 @@ install: build
 uninstall:
 	packaging/uninstall.sh
 
+# The Debian package, for installing system-wide under /usr with the package
+# tools: $(DEB_BUILD)/quarvel_<version>_<arch>.deb. Built with QUARVEL_PACKAGED,
+# so the program keeps the pictures in the user's data folder.
+deb: deps
+	packaging/build-deb.sh $(DEB_BUILD) $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(BENCH_BUILD) $(DEB_BUILD) build-fuzz

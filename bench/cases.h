@@ -7,5 +7,6 @@ void registerStrokeBenchmarks();
 void registerPictureFileBenchmarks();
 void registerPointerMoveBenchmarks();
 void registerHistoryBenchmarks();
+void registerThumbnailBenchmarks();
 
 } // namespace bench

@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     bench::registerPictureFileBenchmarks();
     bench::registerPointerMoveBenchmarks();
     bench::registerHistoryBenchmarks();
+    bench::registerThumbnailBenchmarks();
 
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

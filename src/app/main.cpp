@@ -7,9 +7,9 @@
 #include "host/main_window.h"
 #include "host/session_end.h"
 #include "host/window_placement.h"
+#include "storage/picture_folder.h"
 #include "toolkit/application.h"
 #include "toolkit/colour.h"
-#include "toolkit/files.h"
 #include "toolkit/router.h"
 
 #include <QApplication>
@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
 
     host::HostServices services;
     toolkit::Application application(services);
-    app::MainScreen mainScreen(application, &toolkit::files::programFolder);
+    app::MainScreen mainScreen(application, storage::pictureFolder());
     // A failing step ends the start-up sequence; the window opens all the same.
     application.handle([&] { mainScreen.start(); });
 

@@ -1,7 +1,8 @@
 #include "toolkit/control.h"
 
+#include "toolkit/picture_scaling.h"
+
 #include <algorithm>
-#include <cstring>
 
 namespace toolkit {
 
@@ -99,37 +100,11 @@ void Image::paint(Bitmap& target, const Rect& clip) const {
     const Rect client = clientRect();
     const int shownWidth = options_.stretch ? width() : std::min(width(), source.width());
     const int shownHeight = options_.stretch ? height() : std::min(height(), source.height());
-    const Rect area =
-        Rect::ofSize(client.left, client.top, shownWidth, shownHeight).intersected(clip);
-    if (area.empty())
-        return;
-    const bool identity =
-        !options_.stretch || (source.width() == width() && source.height() == height());
-    const std::uint32_t seeThrough = source.rawPixel(0, source.height() - 1);
-    const bool plainTrueColour = source.bitsPerPixel() == 32 && !source.masks();
-    for (int ty = area.top; ty < area.bottom; ++ty) {
-        const int ly = ty - client.top;
-        const int sy =
-            identity ? ly
-                     : static_cast<int>(static_cast<std::int64_t>(ly) * source.height() / height());
-        std::uint8_t* out = target.row(ty);
-        if (identity && plainTrueColour && !options_.transparent) {
-            std::memcpy(out + 4 * area.left, source.row(sy) + 4 * (area.left - client.left),
-                        4 * static_cast<std::size_t>(area.width()));
-            continue;
-        }
-        for (int tx = area.left; tx < area.right; ++tx) {
-            const int lx = tx - client.left;
-            const int sx =
-                identity
-                    ? lx
-                    : static_cast<int>(static_cast<std::int64_t>(lx) * source.width() / width());
-            const std::uint32_t raw = source.rawPixel(sx, sy);
-            if (options_.transparent && raw == seeThrough)
-                continue;
-            target.setRawPixel(tx, ty, target.encode(source.decode(raw)));
-        }
-    }
+    const Rect shown = options_.stretch ? Rect{0, 0, source.width(), source.height()}
+                                        : Rect{0, 0, shownWidth, shownHeight};
+    drawPicture(target, clip, source,
+                {shown, Rect::ofSize(client.left, client.top, shownWidth, shownHeight),
+                 options_.transparent});
 }
 
 } // namespace toolkit

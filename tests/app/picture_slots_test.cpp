@@ -57,10 +57,14 @@ TEST_F(PictureSlotsTest, SwappingAnEmptySlotParksThePaintingAndStartsAWhiteOne) 
     EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::red);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
-    // The thumbnail shows the parked painting, scaled to 64 by 64 on screen.
+    // The thumbnail shows the parked painting, shrunk to 64 by 64 on screen:
+    // the dot covers most of the thumbnail pixel at its centre.
     EXPECT_EQ(controls().thumbnails[2]->picture()->pixel(300, 256),
               toolkit::colours::red.resolve());
-    EXPECT_EQ(screen().pixel(65 + 268 + 32, 32), toolkit::colours::red.resolve());
+    const toolkit::Rgb shown = screen().pixel(65 + 268 + 32, 32);
+    EXPECT_EQ(shown.r, 255);
+    EXPECT_LT(shown.g, 128);
+    EXPECT_EQ(shown.g, shown.b);
     EXPECT_EQ(services.cursorChanges,
               (std::vector{toolkit::Cursor::Busy, toolkit::Cursor::Default}));
 }

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Builds the Debian package: the program built with QUARVEL_PACKAGED on, so it
+# keeps the pictures in the user's data folder, installed under /usr.
+#
+#   packaging/build-deb.sh path/to/build-folder [jobs]
+#
+# The package lands in the build folder as quarvel_<version>_<arch>.deb, and
+# its path is the last line printed.
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(cd "$here/.." && pwd)
+build=${1:?usage: build-deb.sh path/to/build-folder [jobs]}
+jobs=${2:-$(nproc)}
+
+cmake -S "$source_dir" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUARVEL_PACKAGED=ON \
+  -DQUARVEL_TESTS=OFF -DQUARVEL_BENCH=OFF >/dev/null
+cmake --build "$build" -j"$jobs" --target quarvel quarvel_compressed_docs >/dev/null
+rm -f "$build"/quarvel_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+package=$(ls "$build"/quarvel_*.deb)
+echo "$package"

@@ -1,6 +1,8 @@
 #include "app/main_form.h"
 
 #include "app/main_form_layout.h"
+#include "storage/rescue.h"
+#include "toolkit/error.h"
 
 namespace app {
 
@@ -11,6 +13,14 @@ using toolkit::ShiftState;
 TMainForm::TMainForm(toolkit::Application& app, storage::FolderSource programFolder)
     : app_(app), programFolder_(std::move(programFolder)),
       form_("MainForm", layout::caption, layout::clientWidth, layout::clientHeight),
+      closeGuard_([this] { FormClose(); },
+                  [this] {
+                      const toolkit::Bitmap* picture = Image.picture();
+                      if (!picture) // never: a painting without a picture saves nothing
+                          throw toolkit::Error(toolkit::outOfResources);
+                      return storage::keepRescueCopy(*picture);
+                  },
+                  [this](const std::string& message) { app_.report(message); }),
       bevels(layout::createBevels(form_)), Image(layout::createPainting(form_)),
       Stop(layout::createPictureButton(form_, "Stop", 666, "stop.bmp")),
       Clear(layout::createPictureButton(form_, "Clear", 0, "clear.bmp")),
@@ -99,11 +109,11 @@ void TMainForm::FormClose() {
 }
 
 bool TMainForm::closeRequested() {
-    if (app_.handle([this] { FormClose(); }))
-        return true;
-    const bool secondFailure = closeFailed_;
-    closeFailed_ = true;
-    return secondFailure;
+    return closeGuard_.closeRequested();
+}
+
+std::optional<std::string> TMainForm::programEnding() {
+    return closeGuard_.programEnding();
 }
 
 void TMainForm::FormMouseMove(ShiftState, int, int) {

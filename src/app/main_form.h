@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/close_guard.h"
 #include "app/picture_buttons.h"
 #include "painting/colour_palette.h"
 #include "painting/drawing_board.h"
@@ -11,6 +12,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace app {
 
@@ -26,10 +29,13 @@ public:
     void FormCreate();
     // Saves the painting as the window closes.
     void FormClose();
-    // The close path: runs FormClose and tells whether the window may close.
-    // A close whose save failed keeps the window open once, so the failure is
-    // seen; the next close request ends the program whatever happens.
+    // The close path: runs FormClose and tells whether the window may close
+    // (CloseGuard: a failed save keeps the window open once; the next request
+    // ends the program with a rescue copy of the painting).
     bool closeRequested();
+    // The program is ended from outside: saves, else keeps a rescue copy, at once.
+    // Gives the message to show without waiting, or nothing when saved.
+    std::optional<std::string> programEnding();
     // Shows the About box; main() connects it.
     std::function<void()> showAboutBox;
 
@@ -69,7 +75,7 @@ private:
     storage::FolderSource programFolder_;
     toolkit::Form form_;
     ClickFlags clickFlags_{};
-    bool closeFailed_ = false;
+    CloseGuard closeGuard_;
 
 public:
     // The controls, in the order the window creates them.

@@ -6,14 +6,18 @@
 #include "host/host_services.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
+#include "host/single_instance.h"
+#include "storage/stale_temporaries.h"
 #include "toolkit/application.h"
 #include "toolkit/colour.h"
+#include "toolkit/error.h"
 #include "toolkit/files.h"
 #include "toolkit/router.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -25,6 +29,22 @@ void takeButtonFaceFromDesktop() {
                             static_cast<std::uint8_t>(face.blue())});
 }
 
+// The program folder, or empty when the system cannot tell (every file
+// operation then reports it on its own).
+std::string programFolderIfKnown() {
+    try {
+        return toolkit::files::programFolder();
+    } catch (const toolkit::Error&) {
+        return {};
+    }
+}
+
+// At the end of a session no message box can wait for an OK: the message goes
+// where the session keeps the program's output.
+void announce(const std::string& message) {
+    std::fprintf(stderr, "Quarvel: %s\n", toolkit::reportText(message).c_str());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -33,6 +53,12 @@ int main(int argc, char* argv[]) {
     // The task bar finds our name and icon through the desktop file. No display
     // name is set: Qt would append it to the title bar's "Quarvel 1.0".
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
+    // One program per folder: a second start brings the first to the front.
+    const std::string folder = programFolderIfKnown();
+    host::SingleInstance singleInstance(QString::fromStdString(folder));
+    if (singleInstance.anotherIsRunning())
+        return 0;
+    storage::removeStaleTemporaries(folder);
     takeButtonFaceFromDesktop();
 
     host::HostServices services;
@@ -48,7 +74,11 @@ int main(int argc, char* argv[]) {
     // Created hidden once the start-up sequence has run; one box for the run.
     app::TAboutBox aboutBox(&window);
     mainForm.showAboutBox = [&aboutBox] { aboutBox.showBox(); };
-    host::SessionEnd sessionEnd(window);
+    singleInstance.onActivationRequest([&window] { host::bringToFront(window); });
+    host::SessionEnd sessionEnd([&] {
+        if (const auto message = mainForm.programEnding())
+            announce(*message);
+    });
 
     window.show();
     // Decoding the icon's pictures takes a good part of the start-up: the

@@ -213,8 +213,8 @@ std::string finalTarget(const std::string& path) {
         link.resize(static_cast<std::size_t>(n));
         if (link.empty() || link[0] != '/') {
             const std::size_t slash = current.rfind('/');
-            link = (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) +
-                   link;
+            link =
+                (slash == std::string::npos ? std::string() : current.substr(0, slash + 1)) + link;
         }
         current = link;
     }
@@ -271,8 +271,7 @@ std::optional<Refusal> replaceWholeFile(const std::string& target, const struct 
                                         std::span<const std::uint8_t> bytes,
                                         const std::string& cannotCreate) {
     const std::size_t slash = target.rfind('/');
-    const std::string folderPrefix =
-        slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    const std::string folderPrefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     if (name.size() > 200)
         name.resize(200); // leave room for ".", ".XXXXXX" within NAME_MAX
@@ -372,8 +371,7 @@ void writeAtomically(const std::string& path, std::span<const std::uint8_t> byte
     rewriteInPlace(target, bytes, cannotCreate);
 }
 
-std::string writeNewFile(const std::string& folder,
-                         const std::function<std::string(int)>& nameFor,
+std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
                          std::span<const std::uint8_t> bytes) {
     const std::string first = folder + nameFor(1);
     std::string temporary = folder + "." + nameFor(1) + ".XXXXXX";

@@ -23,9 +23,9 @@ struct Step {
     enum Action { Close, EndFromOutside, Wait } action;
     bool saveWorks = false;
     bool rescueWorks = false;
-    bool mayClose = false;   // Close: the answer; EndFromOutside: unused
-    const char* said = "";   // the message reported (Close) or given back (EndFromOutside)
-    int saves = 0;           // saves attempted in this step
+    bool mayClose = false; // Close: the answer; EndFromOutside: unused
+    const char* said = ""; // the message reported (Close) or given back (EndFromOutside)
+    int saves = 0;         // saves attempted in this step
 };
 
 constexpr const char* failure = "Cannot create file /p/LastBMP.bmp";
@@ -59,12 +59,12 @@ TEST(CloseGuard, Sequences) {
          {close(false, false, failure), later(), close(false, false, failure),
           close(false, true, kept, true)}},
         {"ended from outside: saved", {end(true, false, "")}},
-        {"ended from outside: no second chance",
-         {end(false, true, kept)}},
+        {"ended from outside: no second chance", {end(false, true, kept)}},
         {"ended from outside after a failed close, rescue failing",
          {close(false, false, failure), end(false, false, lost)}},
         {"nothing left to do once saved",
-         {close(true, true, ""), {Step::Close, false, false, true, "", 0},
+         {close(true, true, ""),
+          {Step::Close, false, false, true, "", 0},
           {Step::EndFromOutside, false, false, true, "", 0}}},
         {"nothing left to do once rescued",
          {end(false, true, kept), {Step::Close, false, false, true, "", 0}}},
@@ -97,8 +97,7 @@ TEST(CloseGuard, Sequences) {
             case Step::Close: {
                 EXPECT_EQ(guard.closeRequested(), step->mayClose);
                 const std::vector<std::string> expected =
-                    *step->said ? std::vector<std::string>{step->said}
-                                : std::vector<std::string>{};
+                    *step->said ? std::vector<std::string>{step->said} : std::vector<std::string>{};
                 EXPECT_EQ(reports, expected);
                 break;
             }
@@ -204,13 +203,14 @@ TEST_F(CloseWithRescueTest, WhenEvenTheRescueFailsTheMessageSaysSo) {
     // The data folder's place is taken by a file.
     std::error_code ignored;
     fs::remove_all(toolkit::files::userDataFolder(), ignored);
-    std::ofstream(toolkit::files::userDataFolder().substr(
-        0, toolkit::files::userDataFolder().size() - 1)) << "in the way";
+    std::ofstream(
+        toolkit::files::userDataFolder().substr(0, toolkit::files::userDataFolder().size() - 1))
+        << "in the way";
     const std::optional<std::string> said = form().programEnding();
-    EXPECT_EQ(said, "The painting could not be kept: Cannot create file " +
-                        folder.file("LastBMP.bmp"));
-    fs::remove(toolkit::files::userDataFolder().substr(
-        0, toolkit::files::userDataFolder().size() - 1));
+    EXPECT_EQ(said,
+              "The painting could not be kept: Cannot create file " + folder.file("LastBMP.bmp"));
+    fs::remove(
+        toolkit::files::userDataFolder().substr(0, toolkit::files::userDataFolder().size() - 1));
 }
 
 } // namespace

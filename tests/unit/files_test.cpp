@@ -569,10 +569,10 @@ ino_t inodeOf(const std::string& path) {
 TEST(FilesWriteFallback, NoRoomForTheTemporaryRewritesInPlace) {
     struct Case {
         const char* what;
-        int temporaryErrno;      // the write of the temporary file fails with it
-        const char* oldContent;  // nullptr: no target yet
+        int temporaryErrno;     // the write of the temporary file fails with it
+        const char* oldContent; // nullptr: no target yet
         std::size_t newSize;
-        const char* expected;    // "" success, else the message
+        const char* expected; // "" success, else the message
     };
     const Case cases[] = {
         {"disk full, same size", ENOSPC, "0123456789", 10, ""},
@@ -604,8 +604,8 @@ TEST(FilesWriteFallback, NoRoomForTheTemporaryRewritesInPlace) {
         } else if (c.oldContent) {
             EXPECT_EQ(readFile(path), c.oldContent);
         }
-        EXPECT_EQ(t.names(), c.oldContent ? std::set<std::string>{"LastBMP.bmp"}
-                                          : std::set<std::string>{});
+        EXPECT_EQ(t.names(),
+                  c.oldContent ? std::set<std::string>{"LastBMP.bmp"} : std::set<std::string>{});
     }
 }
 
@@ -704,7 +704,7 @@ TEST(FilesWrite, SymbolicLinksAreWrittenThroughAndStayLinks) {
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> links; // link name -> what it names
-        const char* finalFile; // in the "pictures" folder
+        const char* finalFile;                                  // in the "pictures" folder
         bool targetExists;
     };
     const Case cases[] = {
@@ -767,8 +767,8 @@ TEST(FilesStaleTemporaries, OnlyOursAreRemoved) {
         {".LastBMP.bmp.a1-2c3", false},  // not a letter or digit
         {".BMP2.bmp.a1B2c3", false},     // not one of the names given
         {".other.bmp.a1B2c3", false},
-        {"LastBMP.bmp.a1B2c3", false},   // not hidden
-        {".lastbmp.bmp.a1B2c3", false},  // names are case-sensitive
+        {"LastBMP.bmp.a1B2c3", false},  // not hidden
+        {".lastbmp.bmp.a1B2c3", false}, // names are case-sensitive
         {".bashrc", false},
     };
     TempFolder t;

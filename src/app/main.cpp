@@ -6,15 +6,19 @@
 #include "host/host_services.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
+#include "host/single_instance.h"
 #include "host/window_placement.h"
 #include "storage/picture_folder.h"
+#include "storage/stale_temporaries.h"
 #include "toolkit/application.h"
 #include "toolkit/colour.h"
+#include "toolkit/error.h"
 #include "toolkit/router.h"
 
 #include <QApplication>
 #include <QPalette>
 #include <QTimer>
+#include <cstdio>
 
 namespace {
 
@@ -26,6 +30,22 @@ void takeButtonFaceFromDesktop() {
                             static_cast<std::uint8_t>(face.blue())});
 }
 
+// The pictures' folder, or empty when the system cannot tell (every file
+// operation then reports it on its own).
+std::string folderIfKnown(const storage::FolderSource& pictures) {
+    try {
+        return pictures();
+    } catch (const toolkit::Error&) {
+        return {};
+    }
+}
+
+// At the end of a session no message box can wait for an OK: the message goes
+// where the session keeps the program's output.
+void announce(const std::string& message) {
+    std::fprintf(stderr, "Quarvel: %s\n", toolkit::reportText(message).c_str());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -34,11 +54,18 @@ int main(int argc, char* argv[]) {
     // The task bar finds our name and icon through the desktop file. No display
     // name is set: Qt would append it to the title bar's "Quarvel 1.0".
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
+    // One program per folder: a second start brings the first to the front.
+    const storage::FolderSource pictures = storage::pictureFolder();
+    const std::string folder = folderIfKnown(pictures);
+    host::SingleInstance singleInstance(QString::fromStdString(folder));
+    if (singleInstance.anotherIsRunning())
+        return 0;
+    storage::removeStaleTemporaries(folder);
     takeButtonFaceFromDesktop();
 
     host::HostServices services;
     toolkit::Application application(services);
-    app::MainScreen mainScreen(application, storage::pictureFolder());
+    app::MainScreen mainScreen(application, pictures);
     // A failing step ends the start-up sequence; the window opens all the same.
     application.handle([&] { mainScreen.start(); });
 
@@ -51,7 +78,11 @@ int main(int argc, char* argv[]) {
     // Wayland the compositor places it.
     app::AboutBox aboutBox(host::windowsCanBePlaced() ? &window : nullptr);
     mainScreen.showAboutBox = [&aboutBox] { aboutBox.showBox(); };
-    host::SessionEnd sessionEnd(window);
+    singleInstance.onActivationRequest([&window] { host::bringToFront(window); });
+    host::SessionEnd sessionEnd([&] {
+        if (const auto message = mainScreen.programEnding())
+            announce(*message);
+    });
 
     window.show();
     // Decoding the icon's pictures takes a good part of the start-up: the

@@ -1,5 +1,7 @@
 #include "app/main_screen.h"
 
+#include "storage/rescue.h"
+
 namespace app {
 
 using toolkit::PointerEvent;
@@ -10,7 +12,10 @@ MainScreen::MainScreen(toolkit::Application& app, storage::FolderSource programF
       window_("MainForm", layout::caption, layout::clientWidth, layout::clientHeight),
       controls_(window_, buttonPictures_), palette_(controls_.swatches, painting_),
       widthPicker_(controls_.previews, painting_),
-      slots_(controls_.thumbnails, programFolder_, app.services()) {
+      slots_(controls_.thumbnails, programFolder_, app.services()),
+      closeGuard_([this] { saveOnClose(); },
+                  [this] { return storage::keepRescueCopy(painting_.current()); },
+                  [this](const std::string& message) { app_.report(message); }) {
     for (std::size_t i = 0; i < pictureButtonTable.size(); ++i) {
         const PictureButtonSpec& b = pictureButtonTable[i];
         pictureButtons_[i] = b.action == ButtonAction::ClearPainting ? &controls_.clearButton
@@ -89,11 +94,11 @@ void MainScreen::saveOnClose() {
 }
 
 bool MainScreen::closeRequested() {
-    if (app_.handle([this] { saveOnClose(); }))
-        return true;
-    const bool secondFailure = closeFailed_;
-    closeFailed_ = true;
-    return secondFailure;
+    return closeGuard_.closeRequested();
+}
+
+std::optional<std::string> MainScreen::programEnding() {
+    return closeGuard_.programEnding();
 }
 
 void MainScreen::pressOnPainting(const PointerEvent& event) {

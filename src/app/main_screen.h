@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/close_guard.h"
 #include "app/main_screen_layout.h"
 #include "app/picture_buttons.h"
 #include "painting/colour_palette.h"
@@ -12,6 +13,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 namespace app {
 
@@ -32,10 +35,13 @@ public:
     void start();
     // Saves the painting as the window closes.
     void saveOnClose();
-    // The close path: runs saveOnClose and tells whether the window may close.
-    // A close whose save failed keeps the window open once, so the failure is
-    // seen; the next close request ends the program whatever happens.
+    // The close path: runs saveOnClose and tells whether the window may close
+    // (a failed save keeps the window open once; the next request ends the
+    // program with a rescue copy of the painting).
     bool closeRequested();
+    // The program is ended from outside: saves, else keeps a rescue copy, at
+    // once. Gives the message to show without waiting, or nothing when saved.
+    std::optional<std::string> programEnding();
     // Shows the About box; main() connects it.
     std::function<void()> showAboutBox;
 
@@ -73,7 +79,7 @@ private:
     storage::PictureSlots slots_;
     std::array<toolkit::Image*, pictureButtonTable.size()> pictureButtons_;
     ClickFlags clickFlags_{};
-    bool closeFailed_ = false;
+    CloseGuard closeGuard_;
 };
 
 } // namespace app

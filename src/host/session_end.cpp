@@ -12,7 +12,7 @@ namespace host {
 
 namespace {
 
-constexpr std::array endingSignals{SIGTERM, SIGHUP};
+constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT};
 
 // A signal handler may do almost nothing, so it writes one byte into a pipe
 // whose other end the event loop watches.
@@ -41,8 +41,8 @@ void drainPipe() {
 
 } // namespace
 
-SessionEnd::SessionEnd(QWidget& mainWindow)
-    : mainWindow_(mainWindow), context_(std::make_unique<QObject>()) {
+SessionEnd::SessionEnd(std::function<void()> keepPainting)
+    : keepPainting_(std::move(keepPainting)), context_(std::make_unique<QObject>()) {
     QObject* context = context_.get();
     // Without the pipe the signals keep their default action; everything else
     // still works.
@@ -56,14 +56,15 @@ SessionEnd::SessionEnd(QWidget& mainWindow)
             setHandler(signal, onEndingSignal);
     }
 
-    // The desktop session is ending: save now, while we are still asked.
+    // The desktop session is ending: keep the painting now, while we are still
+    // asked; no message box may hold the session up.
     QObject::connect(qGuiApp, &QGuiApplication::commitDataRequest, context,
-                     [this](QSessionManager&) { mainWindow_.close(); });
-    // Whatever else ends the event loop, the painting is saved on the way out.
+                     [this](QSessionManager&) { endProgram(); });
+    // Whatever else ends the event loop, the painting is kept on the way out.
     QObject::connect(qGuiApp, &QCoreApplication::aboutToQuit, context, [this] {
         if (!ending_) {
             ending_ = true;
-            mainWindow_.close();
+            keepPainting_();
         }
     });
 }
@@ -82,11 +83,10 @@ SessionEnd::~SessionEnd() {
 void SessionEnd::endProgram() {
     if (!ending_) {
         ending_ = true;
-        mainWindow_.close();
+        keepPainting_();
     }
-    // The process is being ended: it goes even when the painting could not be
-    // saved (the user has seen why), and a repeated signal ends a close that
-    // still waits on its message box.
+    // The process is being ended: it goes whatever became of the painting, and
+    // a repeated signal ends a close that still waits on its message box.
     QCoreApplication::exit(0);
 }
 

@@ -51,18 +51,42 @@ bool replace(const std::string& from, const std::string& to);
 // A zero-length file gives an empty vector.
 std::vector<std::uint8_t> readAll(const std::string& path);
 
-// Replaces the file's whole content atomically: writes a temporary file in the same
-// folder (".<name>.XXXXXX"), flushes it to disk, renames it over the target and
-// flushes the folder. A new file gets mode 0666 less the umask; a replaced file keeps
-// its mode. On failure the temporary file is removed, the previous target is left
-// whole, and toolkit::Error is thrown:
+// Replaces the file's whole content, finding a way where one exists:
+//  1. atomically: writes a temporary file in the target's folder (".<name>.XXXXXX"),
+//     flushes it to disk, renames it over the target and flushes the folder. A new
+//     file gets mode 0666 less the umask; a replaced file keeps its mode and, when
+//     running as root, its owner and group.
+//  2. when the folder refuses that (no permission to add or replace a name, no room
+//     or quota for a second copy) but the target is a writable regular file: in
+//     place, without truncating first, then cut to the new length and flushed.
+// A symbolic link is written through to the file at the end of its chain, which is
+// replaced in its own folder; the link stays a link.
+// On failure no temporary file is left, the previous target is left whole (in place,
+// as far as the system lets the old content be written back), and toolkit::Error is
+// thrown:
 //   "Cannot create file " + path  the file cannot be created or replaced (folder
 //                                 missing or read-only, target a folder, target a
 //                                 read-only file, ...)
 //   "Stream write error"          writing stopped short (disk full, file too large, EIO)
 void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Test seam: the low-level write that writeAtomically calls for the file's bytes,
+// Writes a new file private to the user (0600), whole or not at all: a temporary in
+// `folder` (ending with '/'), flushed to disk, then given the first free name of
+// nameFor(1), nameFor(2), ... up to maxNameAttempts; an existing file is never
+// replaced. Returns the full path. Throws toolkit::Error: "Cannot create file " +
+// folder + nameFor(1) when no name could be given, "Stream write error" when
+// writing stopped short.
+inline constexpr int maxNameAttempts = 1000;
+std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
+                         std::span<const std::uint8_t> bytes);
+
+// Removes what a save killed midway leaves behind: regular files in `folder` (ending
+// with '/') named "." + one of `names` + "." + six letters or digits, the form of
+// writeAtomically's temporaries. Nothing else is touched; never throws.
+void removeStaleTemporaries(const std::string& folder, std::span<const std::string> names);
+
+// Test seam: the low-level write that writeAtomically calls for the file's bytes
+// (also when rewriting in place),
 // with ::write's contract (bytes written, or -1 with errno set). An empty function
 // restores ::write. Only tests set it.
 using WriteFunction = std::function<long(int fd, const void* data, std::size_t size)>;

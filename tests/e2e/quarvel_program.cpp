@@ -3,25 +3,54 @@
 #include "tools.h"
 
 #include <cstdlib>
+#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <unistd.h>
 
 namespace e2e {
 
 namespace fs = std::filesystem;
 
-ProgramFolder::ProgramFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quarvel-e2e-XXXXXX").string();
+namespace {
+
+fs::path temporaryFolder(const char* name) {
+    std::string pattern = (fs::temp_directory_path() / name).string();
     if (!::mkdtemp(pattern.data()))
         throw std::runtime_error("cannot create a temporary folder");
-    path_ = pattern;
-    fs::copy_file(QUARVEL_EXECUTABLE, executable());
+    return pattern;
+}
+
+} // namespace
+
+ProgramFolder::ProgramFolder()
+    : path_(temporaryFolder("quarvel-e2e-XXXXXX")), user_(temporaryFolder("quarvel-user-XXXXXX")) {
+    copyProgram();
+    fs::create_directories(home());
+    fs::create_directories(runtimeFolder());
+    fs::permissions(runtimeFolder(), fs::perms::owner_all);
+}
+
+void ProgramFolder::copyProgram() const {
+    fs::copy_file(QUARVEL_EXECUTABLE, executable(), fs::copy_options::overwrite_existing);
+}
+
+void ProgramFolder::giveUserFoldersTo(uid_t user, gid_t group) const {
+    // Others may look into the folders that lead to them.
+    fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(user_, fs::perms::owner_all | fs::perms::others_exec);
+    for (const fs::path& folder : {home(), runtimeFolder()})
+        if (::chown(folder.c_str(), user, group) != 0)
+            throw std::runtime_error("cannot give " + folder.string() + " away");
 }
 
 ProgramFolder::~ProgramFolder() {
     std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
     fs::remove_all(path_, ignored);
+    fs::remove_all(user_, ignored);
 }
 
 namespace {
@@ -48,9 +77,28 @@ constexpr const char* stepPause = "0.1";
 
 } // namespace
 
-Quarvel::Quarvel(const XServer& x, const ProgramFolder& folder) : environment_(x.environment()) {
-    process_ = std::make_unique<Process>(std::vector<std::string>{folder.executable().string()},
-                                         environment_);
+std::vector<std::string> Quarvel::environmentFor(const XServer& x, const ProgramFolder& folder) {
+    const std::map<std::string, std::string> user{
+        {"HOME", folder.home().string()},
+        {"XDG_DATA_HOME", folder.dataFolder().string()},
+        {"XDG_RUNTIME_DIR", folder.runtimeFolder().string()}};
+    std::vector<std::string> environment;
+    for (const std::string& variable : x.environment())
+        if (!user.contains(variable.substr(0, variable.find('='))))
+            environment.push_back(variable);
+    for (const auto& [name, value] : user)
+        environment.push_back(name + "=" + value);
+    return environment;
+}
+
+Quarvel::Quarvel(const XServer& x, const ProgramFolder& folder, const Launch& launch)
+    : environment_(environmentFor(x, folder)) {
+    std::vector<std::string> argv = launch.prefix;
+    argv.push_back(folder.executable().string());
+    std::vector<std::pair<int, int>> fds;
+    if (launch.standardError >= 0)
+        fds.emplace_back(launch.standardError, 2);
+    process_ = std::make_unique<Process>(argv, environment_, fds);
     windowId_ =
         firstLine(runXdotool({"search", "--sync", "--onlyvisible", "--pid",
                               std::to_string(process_->pid()), "--name", "^Quarvel 1\\.0$"}));
@@ -134,6 +182,38 @@ void Quarvel::chooseAboutFromMenuBar() const {
         {"mousemove", coordinate(about.x), coordinate(about.y), "sleep", stepPause, "click", "1"});
     runXdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(process_->pid()),
                 "--name", "^About$"});
+}
+
+std::string Quarvel::messageBox() const {
+    // Searched by title; the main window may match as well and is left out.
+    const RunResult found = run({xdotool(), "search", "--onlyvisible", "--pid",
+                                 std::to_string(process_->pid()), "--name", "^Quarvel$"},
+                                environment_, 30s);
+    std::istringstream lines(found.output);
+    for (std::string line; std::getline(lines, line);)
+        if (!line.empty() && line != windowId_)
+            return line;
+    return {};
+}
+
+void Quarvel::waitForMessageBox() const {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (messageBox().empty()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("no message box appeared");
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+void Quarvel::confirmMessageBox() const {
+    waitForMessageBox();
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    for (std::string box = messageBox(); !box.empty(); box = messageBox()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw std::runtime_error("the message box did not close");
+        run({xdotool(), "windowfocus", box, "key", "Return"}, environment_, 30s);
+        std::this_thread::sleep_for(300ms);
+    }
 }
 
 void Quarvel::chooseExitFromFileMenu() const {

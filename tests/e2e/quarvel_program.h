@@ -14,7 +14,9 @@
 namespace e2e {
 
 // A fresh temporary folder with a copy of the built program in it: the
-// program keeps its pictures beside its executable. Removed when this goes.
+// program keeps its pictures beside its executable. Beside it, the program's
+// own home, data and runtime folders, so no test touches the real ones.
+// Removed when this goes.
 class ProgramFolder {
 public:
     ProgramFolder();
@@ -22,11 +24,28 @@ public:
     ProgramFolder(const ProgramFolder&) = delete;
     ProgramFolder& operator=(const ProgramFolder&) = delete;
 
+    std::filesystem::path path() const { return path_; }
     std::filesystem::path executable() const { return path_ / "quarvel"; }
     std::filesystem::path file(const std::string& name) const { return path_ / name; }
+    // Copies the built program in again (after a file system was mounted here).
+    void copyProgram() const;
+
+    std::filesystem::path home() const { return user_ / "home"; }
+    std::filesystem::path dataFolder() const { return home() / ".local/share"; }
+    std::filesystem::path runtimeFolder() const { return user_ / "runtime"; }
+    // Hands the home and runtime folders to another user, who runs the program.
+    void giveUserFoldersTo(uid_t user, gid_t group) const;
 
 private:
     std::filesystem::path path_;
+    std::filesystem::path user_;
+};
+
+// How to start the program beyond the usual: a command in front of it (e.g. to
+// run it as another user) and a descriptor that takes its standard error.
+struct Launch {
+    std::vector<std::string> prefix;
+    int standardError = -1;
 };
 
 // The program running from a folder on an X server, once its main window is
@@ -38,7 +57,11 @@ public:
     // The painting's top-left corner in the client area.
     static constexpr Point paintingOrigin{65, 65};
 
-    Quarvel(const XServer& x, const ProgramFolder& folder);
+    Quarvel(const XServer& x, const ProgramFolder& folder, const Launch& launch = {});
+
+    // The environment the program runs in: the X server's, with the folder's
+    // home, data and runtime folders.
+    static std::vector<std::string> environmentFor(const XServer& x, const ProgramFolder& folder);
 
     struct Geometry {
         Point position;
@@ -74,7 +97,14 @@ public:
     // client-area positions turned into screen positions by the caller.
     void playPointerSteps(const std::vector<std::string>& steps) const { runXdotool(steps); }
 
+    // Waits for a message box of the program (titled "Quarvel") and presses its
+    // OK button with the keyboard; throws when none shows.
+    void confirmMessageBox() const;
+    // Waits for a message box of the program and leaves it on the screen.
+    void waitForMessageBox() const;
+
     void sendSignal(int signal) { process_->sendSignal(signal); }
+    pid_t pid() const { return process_->pid(); }
     // The wait status once the program has ended within `timeout`.
     std::optional<int> waitForExit(std::chrono::milliseconds timeout = 20s) {
         return process_->waitFor(timeout);
@@ -82,6 +112,8 @@ public:
 
 private:
     std::string runXdotool(std::vector<std::string> arguments) const;
+    // The id of a message box of the program on the screen, or empty.
+    std::string messageBox() const;
     // The program's windows on the screen, menus included.
     int visibleWindowCount() const;
 

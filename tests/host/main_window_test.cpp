@@ -113,20 +113,18 @@ TEST_F(MainWindowTest, ACloseRequestedWhileClosingIsTurnedAway) {
     EXPECT_EQ(closeRuns, 1);
 }
 
-TEST_F(MainWindowTest, EndingSignalsRunTheClosePathOnce) {
-    for (const int signal : {SIGTERM, SIGHUP}) {
+TEST_F(MainWindowTest, EndingSignalsKeepThePaintingOnce) {
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(signal);
-        closeRuns = 0;
-        window = newWindow();
-        window->show();
+        int kept = 0;
         {
-            host::SessionEnd sessionEnd(*window);
+            host::SessionEnd sessionEnd([&] { ++kept; });
             std::raise(signal);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return closeRuns > 0; }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return kept > 0; }));
             std::raise(signal);
             QTest::qWait(50);
-            EXPECT_EQ(closeRuns, 1);
-            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(kept, 1);
+            EXPECT_EQ(closeRuns, 0) << "no close request, which might wait for an OK";
         }
         struct sigaction restored {};
         ::sigaction(signal, nullptr, &restored);

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -547,3 +548,271 @@ TEST(FilesWrite, LongFileName) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Saves that find a way around a folder that refuses a second copy.
+
+// The name of the file behind a descriptor, as the system tells it.
+std::string nameBehind(int fd) {
+    char target[4096] = {};
+    const ssize_t n =
+        ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+    const std::string path = n > 0 ? std::string(target, static_cast<std::size_t>(n)) : "";
+    return path.substr(path.rfind('/') + 1);
+}
+
+ino_t inodeOf(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST(FilesWriteFallback, NoRoomForTheTemporaryRewritesInPlace) {
+    struct Case {
+        const char* what;
+        int temporaryErrno;     // the write of the temporary file fails with it
+        const char* oldContent; // nullptr: no target yet
+        std::size_t newSize;
+        const char* expected; // "" success, else the message
+    };
+    const Case cases[] = {
+        {"disk full, same size", ENOSPC, "0123456789", 10, ""},
+        {"quota, shorter content", EDQUOT, "0123456789abcdef", 5, ""},
+        {"disk full, longer content", ENOSPC, "0123", 20000, ""},
+        {"disk full, nothing to rewrite", ENOSPC, nullptr, 10, "Stream write error"},
+        {"device error is not a refusal", EIO, "0123456789", 10, "Stream write error"},
+        {"file size limit is not a refusal", EFBIG, "0123456789", 10, "Stream write error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        const std::string path = t / "LastBMP.bmp";
+        if (c.oldContent)
+            writeFile(path, c.oldContent);
+        const ino_t inode = inodeOf(path);
+        WriteSeam seam([&](int fd, const void* data, std::size_t size) -> long {
+            if (nameBehind(fd).rfind(".LastBMP.bmp.", 0) == 0) {
+                errno = c.temporaryErrno;
+                return -1;
+            }
+            return static_cast<long>(::write(fd, data, size));
+        });
+        const Bytes content = pattern(c.newSize);
+        EXPECT_EQ(messageOf([&] { files::writeAtomically(path, content); }), c.expected);
+        if (std::string(c.expected).empty()) {
+            EXPECT_EQ(files::readAll(path), content);
+            EXPECT_EQ(inodeOf(path), inode) << "rewritten in place";
+        } else if (c.oldContent) {
+            EXPECT_EQ(readFile(path), c.oldContent);
+        }
+        EXPECT_EQ(t.names(),
+                  c.oldContent ? std::set<std::string>{"LastBMP.bmp"} : std::set<std::string>{});
+    }
+}
+
+TEST(FilesWriteFallback, InPlaceWriteFailingMidwayPutsTheOldContentBack) {
+    TempFolder t;
+    const std::string path = t / "LastBMP.bmp";
+    const Bytes old = pattern(30000);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+    bool failedOnce = false;
+    WriteSeam seam([&](int fd, const void* data, std::size_t size) -> long {
+        if (nameBehind(fd).rfind(".LastBMP.bmp.", 0) == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        // The rewrite in place stops after 1000 bytes; the way back then succeeds.
+        if (!failedOnce && size > 1000) {
+            failedOnce = true;
+            return static_cast<long>(::write(fd, data, 1000));
+        }
+        if (failedOnce && size == 29000) {
+            errno = ENOSPC;
+            return -1;
+        }
+        return static_cast<long>(::write(fd, data, size));
+    });
+    Bytes content(30000, 0xAB);
+    EXPECT_EQ(messageOf([&] { files::writeAtomically(path, content); }), "Stream write error");
+    EXPECT_EQ(files::readAll(path), old);
+    EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+}
+
+// Real refusals by the system: a folder that the user may not write into, and a
+// sticky folder whose file belongs to someone else. The save runs as "nobody".
+TEST(FilesWriteFallback, FolderThatRefusesNewNamesButHoldsAWritableFile) {
+    struct Case {
+        const char* what;
+        mode_t folderMode;
+        std::size_t newSize;
+    };
+    const Case cases[] = {
+        {"read-only folder, same size", 0555, 4000},
+        {"read-only folder, shorter", 0555, 100},
+        {"read-only folder, longer", 0555, 9000},
+        {"sticky shared folder", 01777, 4000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        const std::string path = t / "LastBMP.bmp";
+        writeFile(path, std::string(4000, 'o'));
+        ASSERT_EQ(::chmod(path.c_str(), 0666), 0);
+        ASSERT_EQ(::chmod(t.path().c_str(), c.folderMode), 0);
+        const ino_t inode = inodeOf(path);
+        const Bytes content = pattern(c.newSize);
+        const int code = inChild([&] {
+            if (::geteuid() == 0 && !becomeNobody())
+                return childSkipped;
+            if (::geteuid() == 0 || ::getuid() == 0)
+                return childSkipped;
+            files::writeAtomically(path, content);
+            return 0;
+        });
+        ::chmod(t.path().c_str(), 0755);
+        if (code == childSkipped)
+            GTEST_SKIP() << "needs root to set up the folder and a second user to save as";
+        EXPECT_EQ(code, 0) << "the save succeeds";
+        EXPECT_EQ(files::readAll(path), content);
+        EXPECT_EQ(inodeOf(path), inode);
+        EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+    }
+}
+
+TEST(FilesWrite, RootKeepsTheOwnerAndModeOfTheFileItReplaces) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can give a file to another user";
+    TempFolder t;
+    const std::string path = t / "LastBMP.bmp";
+    writeFile(path, "the child's painting");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    files::writeAtomically(path, bytesOf("saved by root"));
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(readFile(path), "saved by root");
+    // A new file stays root's own.
+    files::writeAtomically(t / "BMP1.bmp", bytesOf("new"));
+    ASSERT_EQ(::stat((t / "BMP1.bmp").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 0u);
+}
+
+TEST(FilesWrite, SymbolicLinksAreWrittenThroughAndStayLinks) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links; // link name -> what it names
+        const char* finalFile;                                  // in the "pictures" folder
+        bool targetExists;
+    };
+    const Case cases[] = {
+        {"absolute link", {{"LastBMP.bmp", "@pictures/art.bmp"}}, "art.bmp", true},
+        {"relative link", {{"LastBMP.bmp", "pictures/art.bmp"}}, "art.bmp", true},
+        {"chain of links",
+         {{"LastBMP.bmp", "middle.bmp"}, {"middle.bmp", "@pictures/art.bmp"}},
+         "art.bmp",
+         true},
+        {"dangling link", {{"LastBMP.bmp", "@pictures/new.bmp"}}, "new.bmp", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        ASSERT_EQ(::mkdir((t / "pictures").c_str(), 0755), 0);
+        const std::string final = t / ("pictures/" + std::string(c.finalFile));
+        if (c.targetExists) {
+            writeFile(final, "old");
+            ASSERT_EQ(::chmod(final.c_str(), 0604), 0);
+        }
+        for (const auto& [name, target] : c.links) {
+            const std::string to = target[0] == '@' ? t / target.substr(1) : target;
+            ASSERT_EQ(::symlink(to.c_str(), (t / name).c_str()), 0);
+        }
+        files::writeAtomically(t / "LastBMP.bmp", bytesOf("through the link"));
+        EXPECT_EQ(readFile(final), "through the link");
+        struct stat st {};
+        ASSERT_EQ(::lstat((t / "LastBMP.bmp").c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+        ASSERT_EQ(::stat(final.c_str(), &st), 0);
+        if (c.targetExists) {
+            EXPECT_EQ(st.st_mode & 0777, 0604u) << "the target keeps its mode";
+        }
+        for (const std::string& name : t.names())
+            EXPECT_NE(name[0], '.') << "no temporary left: " << name;
+        std::set<std::string> inPictures;
+        for (const auto& entry : std::filesystem::directory_iterator(t / "pictures"))
+            inPictures.insert(entry.path().filename().string());
+        EXPECT_EQ(inPictures, std::set<std::string>{c.finalFile});
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+const std::vector<std::string> ourNames{"LastBMP.bmp", "BMP1.bmp", "BMP5.bmp", "TempBMP.bmp"};
+
+TEST(FilesStaleTemporaries, OnlyOursAreRemoved) {
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {".LastBMP.bmp.a1B2c3", true},
+        {".BMP5.bmp.XXXXXX", true},
+        {".TempBMP.bmp.000000", true},
+        {"LastBMP.bmp", false},
+        {"BMP1.bmp", false},
+        {".LastBMP.bmp.a1B2c", false},   // five characters
+        {".LastBMP.bmp.a1B2c3d", false}, // seven
+        {".LastBMP.bmp.a1-2c3", false},  // not a letter or digit
+        {".BMP2.bmp.a1B2c3", false},     // not one of the names given
+        {".other.bmp.a1B2c3", false},
+        {"LastBMP.bmp.a1B2c3", false},  // not hidden
+        {".lastbmp.bmp.a1B2c3", false}, // names are case-sensitive
+        {".bashrc", false},
+    };
+    TempFolder t;
+    for (const Case& c : cases)
+        writeFile(t / c.name, "x");
+    ASSERT_EQ(::mkdir((t / ".BMP1.bmp.abcdef").c_str(), 0755), 0); // a folder: kept
+    files::removeStaleTemporaries(t.path(), ourNames);
+    const std::set<std::string> left = t.names();
+    for (const Case& c : cases)
+        EXPECT_EQ(left.count(c.name), c.removed ? 0u : 1u) << c.name;
+    EXPECT_EQ(left.count(".BMP1.bmp.abcdef"), 1u);
+    files::removeStaleTemporaries(t / "missing/", ourNames); // no folder: nothing happens
+}
+
+// A save killed at any moment leaves the old file whole; the temporary it leaves
+// behind is one that removeStaleTemporaries recognises.
+TEST(FilesStaleTemporaries, KillDuringASaveLeavesTheOldFileWholeAndATemporaryOfOurs) {
+    TempFolder t;
+    const std::string path = t / "LastBMP.bmp";
+    const Bytes old = pattern(50000);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size()));
+    for (const std::size_t killAfter : {std::size_t{0}, std::size_t{1}, std::size_t{25000}}) {
+        SCOPED_TRACE(killAfter);
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::size_t written = 0;
+            files::setWriteFunctionForTesting([&](int fd, const void* data, std::size_t size) {
+                if (written >= killAfter)
+                    ::kill(::getpid(), SIGKILL);
+                const std::size_t n = std::min(size, killAfter - written);
+                written += n;
+                return static_cast<long>(::write(fd, data, n));
+            });
+            files::writeAtomically(path, pattern(60000));
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        EXPECT_EQ(files::readAll(path), old) << "the old file is whole";
+        EXPECT_EQ(t.names().size(), 2u) << "the killed save left its temporary";
+        files::removeStaleTemporaries(t.path(), ourNames);
+        EXPECT_EQ(t.names(), std::set<std::string>{"LastBMP.bmp"});
+    }
+}

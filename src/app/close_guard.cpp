@@ -1,0 +1,72 @@
+#include "app/close_guard.h"
+
+#include "toolkit/error.h"
+
+#include <new>
+
+namespace app {
+
+namespace {
+
+template <class Action> std::optional<std::string> failureOf(Action&& action) {
+    try {
+        action();
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::string(toolkit::outOfResources);
+    } catch (const std::exception& e) {
+        return std::string(e.what());
+    }
+}
+
+} // namespace
+
+CloseGuard::CloseGuard(std::function<void()> save, std::function<std::string()> rescue,
+                       std::function<void(const std::string&)> report, Clock now)
+    : save_(std::move(save)), rescue_(std::move(rescue)), report_(std::move(report)),
+      now_(std::move(now)) {}
+
+std::optional<std::string> CloseGuard::trySave() {
+    return failureOf(save_);
+}
+
+std::string CloseGuard::rescueAfter(const std::string& failure) {
+    std::string path;
+    const std::optional<std::string> rescueFailure = failureOf([&] { path = rescue_(); });
+    if (!rescueFailure)
+        return "The painting was kept in " + path;
+    return "The painting could not be kept: " + failure;
+}
+
+bool CloseGuard::closeRequested() {
+    if (finished_)
+        return true;
+    const std::optional<std::string> failure = trySave();
+    if (!failure) {
+        finished_ = true;
+        return true;
+    }
+    const auto now = now_();
+    const bool repeated = lastFailure_ && now - *lastFailure_ <= repeatWindow;
+    if (!repeated) {
+        lastFailure_ = now;
+        report_(*failure);
+        // A program ending from outside while the report waited has finished.
+        return finished_;
+    }
+    finished_ = true;
+    report_(rescueAfter(*failure));
+    return true;
+}
+
+std::optional<std::string> CloseGuard::programEnding() {
+    if (finished_)
+        return std::nullopt;
+    finished_ = true;
+    const std::optional<std::string> failure = trySave();
+    if (!failure)
+        return std::nullopt;
+    return rescueAfter(*failure);
+}
+
+} // namespace app

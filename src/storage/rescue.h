@@ -1,0 +1,21 @@
+#pragma once
+
+#include "toolkit/bitmap.h"
+
+#include <ctime>
+#include <string>
+
+namespace storage {
+
+// The last resort when the painting cannot be saved where it belongs: a copy in the
+// user's data folder, "rescued/LastBMP-YYYYMMDD-HHMMSS.bmp" (local time), in folders
+// private to the user. A copy of the same second already there is kept; the new one
+// gets "-2", "-3", ... before ".bmp". Returns the full path of the copy; throws
+// toolkit::Error when it cannot be written.
+std::string keepRescueCopy(const toolkit::Bitmap& picture);
+
+// The same with the data folder (ending with '/') and the moment given.
+std::string keepRescueCopy(const toolkit::Bitmap& picture, const std::string& dataFolder,
+                           std::time_t when);
+
+} // namespace storage

@@ -1,0 +1,217 @@
+// What a close does when the painting cannot be saved: the close policy on its own,
+// then the main window's close path with real files.
+
+#include "app/close_guard.h"
+#include "main_screen_fixture.h"
+
+#include "toolkit/bmp.h"
+#include "toolkit/error.h"
+#include "toolkit/files.h"
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+namespace apptest {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// One step of a sequence: what the world does and what the guard must answer.
+struct Step {
+    enum Action { Close, EndFromOutside, Wait } action;
+    bool saveWorks = false;
+    bool rescueWorks = false;
+    bool mayClose = false; // Close: the answer; EndFromOutside: unused
+    const char* said = ""; // the message reported (Close) or given back (EndFromOutside)
+    int saves = 0;         // saves attempted in this step
+};
+
+constexpr const char* failure = "Cannot create file /p/LastBMP.bmp";
+constexpr const char* kept = "The painting was kept in /data/rescued/LastBMP-1.bmp";
+constexpr const char* lost = "The painting could not be kept: Cannot create file /p/LastBMP.bmp";
+
+struct Sequence {
+    const char* what;
+    std::vector<Step> steps;
+};
+
+Step close(bool saveWorks, bool mayClose, const char* said, bool rescueWorks = false) {
+    return {Step::Close, saveWorks, rescueWorks, mayClose, said, 1};
+}
+Step end(bool saveWorks, bool rescueWorks, const char* said) {
+    return {Step::EndFromOutside, saveWorks, rescueWorks, true, said, 1};
+}
+Step later() {
+    return {Step::Wait};
+}
+
+TEST(CloseGuard, Sequences) {
+    const Sequence sequences[] = {
+        {"saved at once", {close(true, true, "")}},
+        {"failed, then saved", {close(false, false, failure), close(true, true, "")}},
+        {"failed twice: the rescue copy",
+         {close(false, false, failure), close(false, true, kept, true)}},
+        {"failed twice and the rescue failed too",
+         {close(false, false, failure), close(false, true, lost, false)}},
+        {"a failure long ago keeps the window open once more",
+         {close(false, false, failure), later(), close(false, false, failure),
+          close(false, true, kept, true)}},
+        {"ended from outside: saved", {end(true, false, "")}},
+        {"ended from outside: no second chance", {end(false, true, kept)}},
+        {"ended from outside after a failed close, rescue failing",
+         {close(false, false, failure), end(false, false, lost)}},
+        {"nothing left to do once saved",
+         {close(true, true, ""),
+          {Step::Close, false, false, true, "", 0},
+          {Step::EndFromOutside, false, false, true, "", 0}}},
+        {"nothing left to do once rescued",
+         {end(false, true, kept), {Step::Close, false, false, true, "", 0}}},
+    };
+    for (const Sequence& sequence : sequences) {
+        SCOPED_TRACE(sequence.what);
+        auto now = std::chrono::steady_clock::time_point{};
+        const Step* step = nullptr;
+        int saves = 0;
+        std::vector<std::string> reports;
+        app::CloseGuard guard(
+            [&] {
+                ++saves;
+                if (!step->saveWorks)
+                    throw toolkit::Error(failure);
+            },
+            [&]() -> std::string {
+                if (!step->rescueWorks)
+                    throw toolkit::Error("Cannot create file /data/rescued/LastBMP-1.bmp");
+                return "/data/rescued/LastBMP-1.bmp";
+            },
+            [&](const std::string& message) { reports.push_back(message); }, [&] { return now; });
+        for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
+            SCOPED_TRACE("step " + std::to_string(i));
+            step = &sequence.steps[i];
+            saves = 0;
+            reports.clear();
+            now += 5s;
+            switch (step->action) {
+            case Step::Close: {
+                EXPECT_EQ(guard.closeRequested(), step->mayClose);
+                const std::vector<std::string> expected =
+                    *step->said ? std::vector<std::string>{step->said} : std::vector<std::string>{};
+                EXPECT_EQ(reports, expected);
+                break;
+            }
+            case Step::EndFromOutside: {
+                const std::optional<std::string> said = guard.programEnding();
+                EXPECT_EQ(said.value_or(""), step->said);
+                EXPECT_TRUE(reports.empty()) << "nothing waits for an OK";
+                break;
+            }
+            case Step::Wait:
+                now += app::CloseGuard::repeatWindow;
+                break;
+            }
+            EXPECT_EQ(saves, step->saves);
+        }
+    }
+}
+
+TEST(CloseGuard, EndedFromOutsideWhileTheFailureIsShown) {
+    int saves = 0;
+    std::optional<app::CloseGuard> guard;
+    std::optional<std::string> saidAtTheEnd;
+    guard.emplace(
+        [&] {
+            ++saves;
+            throw toolkit::Error(failure);
+        },
+        [] { return std::string("/data/rescued/LastBMP-1.bmp"); },
+        [&](const std::string&) { saidAtTheEnd = guard->programEnding(); });
+    EXPECT_TRUE(guard->closeRequested()) << "the program has ended meanwhile";
+    EXPECT_EQ(saidAtTheEnd, std::optional<std::string>(kept));
+    EXPECT_EQ(saves, 2);
+}
+
+// ---------------------------------------------------------------------------
+
+class CloseWithRescueTest : public MainScreenTest {
+protected:
+    // Where rescue copies go: the test executable's private data folder.
+    static std::string rescued() { return toolkit::files::userDataFolder() + "rescued/"; }
+    static std::vector<fs::path> rescueCopies() {
+        std::vector<fs::path> copies;
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(rescued(), ignored))
+            copies.push_back(entry.path());
+        return copies;
+    }
+    void SetUp() override {
+        std::error_code ignored;
+        fs::remove_all(rescued(), ignored);
+    }
+    // A painting with a dot, in a program folder that has disappeared since the start:
+    // no save can succeed there.
+    void startWithNowhereToSave() {
+        start();
+        pressOnPainting(10, 10);
+        fs::remove_all(folder.path());
+    }
+    void expectTheDotIn(const fs::path& copy) {
+        const toolkit::Bitmap picture = toolkit::bmp::read(toolkit::files::readAll(copy));
+        EXPECT_EQ(picture.width(), 600);
+        EXPECT_EQ(picture.pixel(10, 10), black);
+        EXPECT_EQ(picture.pixel(300, 300), (toolkit::Rgb{255, 255, 255}));
+    }
+};
+
+TEST_F(CloseWithRescueTest, SecondFailedCloseKeepsTheRescueCopyAndSaysWhere) {
+    startWithNowhereToSave();
+    EXPECT_FALSE(close());
+    EXPECT_TRUE(rescueCopies().empty()) << "the first failure only reports";
+    EXPECT_TRUE(close());
+    const auto copies = rescueCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(services.errors,
+              (std::vector<std::string>{"Cannot create file " + folder.file("LastBMP.bmp") + ".",
+                                        "The painting was kept in " + copies[0].string() + "."}));
+    EXPECT_TRUE(copies[0].filename().string().starts_with("LastBMP-"));
+    expectTheDotIn(copies[0]);
+    EXPECT_EQ(fs::status(rescued()).permissions() & fs::perms::all, fs::perms::owner_all);
+}
+
+TEST_F(CloseWithRescueTest, EndingFromOutsideKeepsTheRescueCopyWithoutAReport) {
+    startWithNowhereToSave();
+    const std::optional<std::string> said = mainScreen().programEnding();
+    const auto copies = rescueCopies();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(said, "The painting was kept in " + copies[0].string());
+    EXPECT_TRUE(services.errors.empty());
+    expectTheDotIn(copies[0]);
+    EXPECT_TRUE(close()) << "nothing left to do";
+    EXPECT_EQ(rescueCopies().size(), 1u);
+}
+
+TEST_F(CloseWithRescueTest, NoRescueCopyWhenTheSaveWorks) {
+    start();
+    EXPECT_EQ(mainScreen().programEnding(), std::nullopt);
+    EXPECT_TRUE(fs::exists(folder.file("LastBMP.bmp")));
+    EXPECT_TRUE(rescueCopies().empty());
+}
+
+TEST_F(CloseWithRescueTest, WhenEvenTheRescueFailsTheMessageSaysSo) {
+    startWithNowhereToSave();
+    // The data folder's place is taken by a file.
+    std::error_code ignored;
+    fs::remove_all(toolkit::files::userDataFolder(), ignored);
+    std::ofstream(
+        toolkit::files::userDataFolder().substr(0, toolkit::files::userDataFolder().size() - 1))
+        << "in the way";
+    const std::optional<std::string> said = mainScreen().programEnding();
+    EXPECT_EQ(said,
+              "The painting could not be kept: Cannot create file " + folder.file("LastBMP.bmp"));
+    fs::remove(
+        toolkit::files::userDataFolder().substr(0, toolkit::files::userDataFolder().size() - 1));
+}
+
+} // namespace
+} // namespace apptest

@@ -1,0 +1,105 @@
+// One program per program folder: a second start finds the first and asks it to
+// come to the front; different folders, stale sockets and a missing runtime folder.
+
+#include "host/single_instance.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// Points the runtime folder at a fresh private folder for one test.
+class SingleInstanceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(runtime.isValid());
+        QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+        if (const char* old = std::getenv("XDG_RUNTIME_DIR"))
+            oldRuntime = old;
+        ::setenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit().constData(), 1);
+    }
+    void TearDown() override {
+        if (oldRuntime)
+            ::setenv("XDG_RUNTIME_DIR", oldRuntime->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+    }
+
+    QTemporaryDir runtime;
+    QTemporaryDir folderA;
+    QTemporaryDir folderB;
+    std::optional<std::string> oldRuntime;
+};
+
+TEST_F(SingleInstanceTest, ASecondStartInTheSameFolderAsksTheFirstToComeToTheFront) {
+    host::SingleInstance first(folderA.path());
+    ASSERT_FALSE(first.anotherIsRunning());
+    int activations = 0;
+    first.onActivationRequest([&] { ++activations; });
+
+    // The same folder spelled another way is the same folder.
+    const host::SingleInstance second(folderA.path() + "/./");
+    EXPECT_TRUE(second.anotherIsRunning());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }));
+
+    const host::SingleInstance other(folderB.path());
+    EXPECT_FALSE(other.anotherIsRunning()) << "another folder is independent";
+    QTest::qWait(50);
+    EXPECT_EQ(activations, 1);
+}
+
+TEST_F(SingleInstanceTest, WhatAGoneProgramLeftBehindDoesNotBlockTheNextStart) {
+    const QString name = host::SingleInstance::serverNameFor(folderA.path());
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_TRUE(name.startsWith(runtime.path()));
+    // A socket file and a lock file of a program that was killed at its start.
+    {
+        QFile socketFile(name);
+        ASSERT_TRUE(socketFile.open(QIODevice::WriteOnly));
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        QLockFile lock(name + ".lock");
+        ::_exit(lock.tryLock(0) ? 0 : 1); // gone without unlocking
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(QFile::exists(name + ".lock"));
+    {
+        host::SingleInstance first(folderA.path());
+        EXPECT_FALSE(first.anotherIsRunning());
+        const host::SingleInstance second(folderA.path());
+        EXPECT_TRUE(second.anotherIsRunning()) << "the first took the socket over";
+    }
+    const host::SingleInstance afterTheFirstEnded(folderA.path());
+    EXPECT_FALSE(afterTheFirstEnded.anotherIsRunning());
+}
+
+TEST_F(SingleInstanceTest, WithoutARuntimeFolderEveryStartGoesOn) {
+    // Neither the runtime folder nor the temporary folder, Qt's fallback, can be used.
+    ::setenv("XDG_RUNTIME_DIR", "/proc/no-such-folder", 1);
+    const std::optional<std::string> oldTemp =
+        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
+    ::setenv("TMPDIR", "/proc/version", 1); // a file: no folder can be made in it
+    EXPECT_TRUE(host::SingleInstance::serverNameFor(folderA.path()).isEmpty());
+    const host::SingleInstance first(folderA.path());
+    const host::SingleInstance second(folderA.path());
+    EXPECT_FALSE(first.anotherIsRunning());
+    EXPECT_FALSE(second.anotherIsRunning());
+    oldTemp ? ::setenv("TMPDIR", oldTemp->c_str(), 1) : ::unsetenv("TMPDIR");
+}
+
+} // namespace

@@ -16,18 +16,40 @@ MainScreen::MainScreen(toolkit::Application& app, storage::FolderSource programF
       closeGuard_([this] { saveOnClose(); },
                   [this] { return storage::keepRescueCopy(painting_.current()); },
                   [this](const std::string& message) { app_.report(message); }) {
-    for (std::size_t i = 0; i < pictureButtonTable.size(); ++i) {
-        const PictureButtonSpec& b = pictureButtonTable[i];
-        pictureButtons_[i] = b.action == ButtonAction::ClearPainting ? &controls_.clearButton
-                             : b.action == ButtonAction::Exit        ? &controls_.stopButton
-                                                                     : controls_.thumbnails[b.slot];
-    }
+    for (std::size_t i = 0; i < pictureButtonTable.size(); ++i)
+        pictureButtons_[i] = &buttonControl(pictureButtonTable[i]);
     painting_.onChanged = [this](const toolkit::Rect& area) {
         controls_.painting.pictureChanged(area);
     };
     painting_.onReplaced = [this] { controls_.painting.show(painting_.picture()); };
+    painting_.onHistoryChanged = [this] { showWhatUndoCanDo(); };
     buildMenu();
     wire();
+}
+
+toolkit::Image& MainScreen::buttonControl(const PictureButtonSpec& button) {
+    switch (button.action) {
+    case ButtonAction::ClearPainting:
+        return controls_.clearButton;
+    case ButtonAction::SwapSlot:
+        return *controls_.thumbnails[button.slot];
+    case ButtonAction::Exit:
+        return controls_.stopButton;
+    case ButtonAction::Undo:
+        return controls_.undoButton;
+    case ButtonAction::Redo:
+        return controls_.redoButton;
+    }
+    return controls_.clearButton;
+}
+
+void MainScreen::showWhatUndoCanDo() {
+    const bool canUndo = painting_.canUndo();
+    const bool canRedo = painting_.canRedo();
+    controls_.undoButton.show(canUndo ? &buttonPictures_.undo : &buttonPictures_.undoGreyed);
+    controls_.redoButton.show(canRedo ? &buttonPictures_.redo : &buttonPictures_.redoGreyed);
+    window_.enableMenuItem("Undo1", canUndo);
+    window_.enableMenuItem("Redo1", canRedo);
 }
 
 void MainScreen::buildMenu() {
@@ -45,7 +67,14 @@ void MainScreen::buildMenu() {
                             MenuItem::submenu("LoadImage1", "&Load Image", std::move(slotItems)),
                             MenuItem::blank(),
                             MenuItem::command("Exit", "&Exit", [this] { exit(); })}),
+         MenuItem::submenu(
+             "Edit1", "Edit",
+             {MenuItem::command("Undo1", "&Undo", [this] { undo(); }, {"Ctrl+Z"}),
+              MenuItem::command("Redo1", "&Redo", [this] { redo(); }, {"Ctrl+Shift+Z", "Ctrl+Y"})}),
          MenuItem::command("About1", "About", [this] { showAbout(); })});
+    // Nothing to undo yet.
+    window_.menu.find("Undo1")->enabled = false;
+    window_.menu.find("Redo1")->enabled = false;
 }
 
 void MainScreen::wire() {
@@ -68,7 +97,7 @@ void MainScreen::wire() {
         c.previews[i]->onMove = [this, i](const PointerEvent& e) { moveOverPreview(i, e); };
     for (std::size_t i = 0; i < pictureButtons_.size(); ++i) {
         toolkit::Control& button = *pictureButtons_[i];
-        button.onPress = [this, i](const PointerEvent&) { pressButton(i); };
+        button.onPress = [this, i](const PointerEvent& e) { pressButton(i, e); };
         button.onMove = [this, i](const PointerEvent& e) { moveOverButton(i, e); };
         button.onRelease = [this, i](const PointerEvent&) { releaseButton(i); };
     }
@@ -102,14 +131,21 @@ std::optional<std::string> MainScreen::programEnding() {
 }
 
 void MainScreen::pressOnPainting(const PointerEvent& event) {
+    // A press with no other drawing button held starts a stroke of its own,
+    // even when the release of the last one went elsewhere.
+    const toolkit::Held others(event.held.flags() & ~toolkit::Held::of(event.button));
+    if (!others.drawing())
+        painting_.endStroke();
     painting_.beginStroke(event.position);
 }
 
 void MainScreen::moveOnPainting(const PointerEvent& event) {
-    if (event.held.drawing())
+    if (event.held.drawing()) {
         painting_.strokeTo(event.position);
-    else
+    } else {
+        painting_.endStroke();
         painting_.moveTo(event.position);
+    }
     disarmAll();
 }
 
@@ -133,8 +169,10 @@ void MainScreen::moveOverPreview(std::size_t preview, const PointerEvent& event)
     disarmAll();
 }
 
-void MainScreen::pressButton(std::size_t button) {
+void MainScreen::pressButton(std::size_t button, const PointerEvent& event) {
     clickFlags_[button] = true;
+    pointerOver_ = isOver(button, event) ? button : noButton;
+    showPressedLook();
 }
 
 void MainScreen::moveOverButton(std::size_t button, const PointerEvent& event) {
@@ -145,9 +183,13 @@ void MainScreen::moveOverButton(std::size_t button, const PointerEvent& event) {
     for (std::size_t other = 0; other < clickFlags_.size(); ++other)
         if (other != button)
             clickFlags_[other] = false;
+    pointerOver_ = isOver(button, event) ? button : noButton;
+    showPressedLook();
 }
 
 void MainScreen::releaseButton(std::size_t button) {
+    pointerOver_ = noButton;
+    showPressedLook();
     if (!clickFlags_[button])
         return;
     const PictureButtonSpec& spec = pictureButtonTable[button];
@@ -161,11 +203,35 @@ void MainScreen::releaseButton(std::size_t button) {
     case ButtonAction::Exit:
         exit();
         break;
+    case ButtonAction::Undo:
+        undo();
+        break;
+    case ButtonAction::Redo:
+        redo();
+        break;
     }
+}
+
+bool MainScreen::isOver(std::size_t button, const PointerEvent& event) const {
+    const toolkit::Control& control = *pictureButtons_[button];
+    return toolkit::Rect{0, 0, control.width(), control.height()}.contains(event.position);
+}
+
+void MainScreen::showPressedLook() {
+    for (std::size_t i = 0; i < pictureButtons_.size(); ++i)
+        pictureButtons_[i]->setPressed(clickFlags_[i] && pointerOver_ == i);
 }
 
 void MainScreen::clearPainting() {
     painting_.clear();
+}
+
+void MainScreen::undo() {
+    painting_.undo();
+}
+
+void MainScreen::redo() {
+    painting_.redo();
 }
 
 void MainScreen::exit() {
@@ -179,10 +245,11 @@ void MainScreen::showAbout() {
 
 void MainScreen::swapSlot(std::size_t slot) {
     slots_.swap(slot, painting_.current(), [this](std::optional<toolkit::Bitmap> fromSlot) {
+        // Another picture comes in: its history starts afresh.
         if (fromSlot)
             painting_.replace(std::move(*fromSlot));
         else
-            painting_.clear();
+            painting_.clearAfresh();
     });
 }
 
@@ -192,6 +259,7 @@ void MainScreen::updateWidthPreviews() {
 
 void MainScreen::disarmAll() {
     clickFlags_.fill(false);
+    showPressedLook();
 }
 
 } // namespace app

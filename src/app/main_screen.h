@@ -47,6 +47,8 @@ public:
 
     // Commands.
     void clearPainting();
+    void undo();
+    void redo();
     void exit();
     void showAbout();
     void swapSlot(std::size_t slot);
@@ -64,9 +66,16 @@ private:
     void releaseOnPainting(const toolkit::PointerEvent& event);
     void moveOverSwatch(std::size_t swatch, const toolkit::PointerEvent& event);
     void moveOverPreview(std::size_t preview, const toolkit::PointerEvent& event);
-    void pressButton(std::size_t button);
+    void pressButton(std::size_t button, const toolkit::PointerEvent& event);
     void moveOverButton(std::size_t button, const toolkit::PointerEvent& event);
     void releaseButton(std::size_t button);
+
+    toolkit::Image& buttonControl(const PictureButtonSpec& button);
+    bool isOver(std::size_t button, const toolkit::PointerEvent& event) const;
+    // An armed button under the pointer looks pressed.
+    void showPressedLook();
+    // The undo and redo pictures and menu items, enabled or greyed.
+    void showWhatUndoCanDo();
 
     toolkit::Application& app_;
     storage::FolderSource programFolder_;
@@ -79,6 +88,8 @@ private:
     storage::PictureSlots slots_;
     std::array<toolkit::Image*, pictureButtonTable.size()> pictureButtons_;
     ClickFlags clickFlags_{};
+    static constexpr std::size_t noButton = pictureButtonTable.size();
+    std::size_t pointerOver_ = noButton;
     CloseGuard closeGuard_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "resources/embedded.h"
 #include "toolkit/bmp.h"
+#include "toolkit/greyed.h"
 
 namespace app::layout {
 
@@ -23,6 +24,10 @@ constexpr int firstCellLeft = 124;
 constexpr int cellPitch = 72;
 constexpr int clearButtonLeft = 0;
 constexpr int stopButtonLeft = 666;
+// Undo and redo sit centred in the slot strip's free parts left and right of
+// the thumbnails.
+constexpr int undoButtonLeft = 30;
+constexpr int redoButtonLeft = 506;
 
 struct BevelSpec {
     const char* name;
@@ -66,10 +71,10 @@ toolkit::Image& createPainting(toolkit::Window& window) {
                                       Cursor::Hand, toolkit::Image::Options{.stretch = true});
 }
 
-toolkit::Image& createPictureButton(toolkit::Window& window, const char* name, int left,
+toolkit::Image& createPictureButton(toolkit::Control& parent, const char* name, int left,
                                     const toolkit::Bitmap& picture) {
     auto& button =
-        window.add<toolkit::Image>(name, Rect::ofSize(left, 0, stripHeight, stripHeight),
+        parent.add<toolkit::Image>(name, Rect::ofSize(left, 0, stripHeight, stripHeight),
                                    Cursor::Hand, toolkit::Image::Options{.transparent = true});
     button.show(&picture);
     return button;
@@ -116,8 +121,15 @@ painting::Previews createPreviews(toolkit::Panel& widthStrip) {
 } // namespace
 
 ButtonPictures decodeButtonPictures() {
-    return {toolkit::bmp::read(resources::pictures("clear.bmp")),
-            toolkit::bmp::read(resources::pictures("stop.bmp"))};
+    ButtonPictures p{toolkit::bmp::read(resources::pictures("clear.bmp")),
+                     toolkit::bmp::read(resources::pictures("stop.bmp")),
+                     toolkit::bmp::read(resources::pictures("undo.bmp")),
+                     toolkit::bmp::read(resources::pictures("redo.bmp")),
+                     {},
+                     {}};
+    p.undoGreyed = toolkit::greyed(p.undo);
+    p.redoGreyed = toolkit::greyed(p.redo);
+    return p;
 }
 
 Controls::Controls(toolkit::Window& window, const ButtonPictures& pictures)
@@ -125,6 +137,8 @@ Controls::Controls(toolkit::Window& window, const ButtonPictures& pictures)
       stopButton(createPictureButton(window, "Stop", stopButtonLeft, pictures.stop)),
       clearButton(createPictureButton(window, "Clear", clearButtonLeft, pictures.clear)),
       slotStrip(createStrip(window, "BMPPanel", 0)), thumbnails(createThumbnails(slotStrip)),
+      undoButton(createPictureButton(slotStrip, "Undo", undoButtonLeft, pictures.undoGreyed)),
+      redoButton(createPictureButton(slotStrip, "Redo", redoButtonLeft, pictures.redoGreyed)),
       leftColours(createColumn(window, "ColorPanel1", leftColumnLeft)),
       rightColours(createColumn(window, "ColorPanel2", rightColumnLeft)),
       swatches(createSwatches(leftColours, rightColours)),

@@ -16,10 +16,15 @@ inline constexpr int clientWidth = 731;
 inline constexpr int clientHeight = 642;
 inline constexpr const char* caption = "Quarvel 1.0";
 
-// The built-in pictures of the picture buttons, decoded once.
+// The built-in pictures of the picture buttons, decoded once; undo and redo
+// also in the greyed look they have while they can do nothing.
 struct ButtonPictures {
     toolkit::Bitmap clear;
     toolkit::Bitmap stop;
+    toolkit::Bitmap undo;
+    toolkit::Bitmap redo;
+    toolkit::Bitmap undoGreyed;
+    toolkit::Bitmap redoGreyed;
 };
 ButtonPictures decodeButtonPictures();
 
@@ -33,6 +38,8 @@ struct Controls {
     toolkit::Image& clearButton;
     toolkit::Panel& slotStrip;
     storage::Thumbnails thumbnails;
+    toolkit::Image& undoButton;
+    toolkit::Image& redoButton;
     toolkit::Panel& leftColours;
     toolkit::Panel& rightColours;
     painting::Swatches swatches;

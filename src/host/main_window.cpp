@@ -10,16 +10,23 @@ namespace host {
 
 MainWindow::MainWindow(toolkit::Window& window, toolkit::Application& app,
                        toolkit::PointerRouter& router, std::function<bool()> closeRequested)
-    : client_(new ClientWidget(window, router)), closeRequested_(std::move(closeRequested)) {
+    : window_(window), client_(new ClientWidget(window, router)),
+      closeRequested_(std::move(closeRequested)) {
     setWindowTitle(QString::fromStdString(window.caption()));
     // Close and minimize, but no maximize: the layout has one size only.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    setMenuBar(buildMenuBar(window.menu, app, this));
+    QMenuBar* bar = buildMenuBar(window.menu, app, this);
+    setMenuBar(bar);
+    window.setMenuListener([bar, &window] { refreshMenuBar(*bar, window.menu); });
     setCentralWidget(client_);
     // The window takes the size of menu bar and client area and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+MainWindow::~MainWindow() {
+    window_.setMenuListener(nullptr);
 }
 
 void MainWindow::changeEvent(QEvent* event) {

@@ -18,6 +18,9 @@ class MainWindow final : public QMainWindow {
 public:
     MainWindow(toolkit::Window& window, toolkit::Application& app, toolkit::PointerRouter& router,
                std::function<bool()> closeRequested);
+    ~MainWindow() override;
+    MainWindow(const MainWindow&) = delete;
+    MainWindow& operator=(const MainWindow&) = delete;
 
     ClientWidget& client() { return *client_; }
 
@@ -26,6 +29,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    toolkit::Window& window_;
     ClientWidget* client_;
     std::function<bool()> closeRequested_;
     bool closed_ = false;

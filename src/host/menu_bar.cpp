@@ -1,6 +1,7 @@
 #include "host/menu_bar.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
 
 namespace host {
@@ -10,6 +11,10 @@ namespace {
 QAction* commandFor(const toolkit::MenuItem& item, toolkit::Application& app, QObject* owner) {
     auto* action = new QAction(QString::fromStdString(item.caption), owner);
     action->setEnabled(item.enabled);
+    QList<QKeySequence> keys;
+    for (const std::string& shortcut : item.shortcuts)
+        keys.append(QKeySequence(QString::fromStdString(shortcut), QKeySequence::PortableText));
+    action->setShortcuts(keys);
     QObject::connect(action, &QAction::triggered, owner, [&item, &app] {
         if (item.onChoose)
             app.handle(item.onChoose);
@@ -30,7 +35,23 @@ void addItems(QWidget& menu, const toolkit::MenuItem& parent, toolkit::Applicati
     }
 }
 
+// The actions stand in the same order as the items they were made from.
+void refreshItems(QWidget& menu, const toolkit::MenuItem& parent) {
+    const QList<QAction*> actions = menu.actions();
+    for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(parent.items.size());
+         ++i) {
+        const toolkit::MenuItem& item = parent.items[static_cast<std::size_t>(i)];
+        actions[i]->setEnabled(item.enabled);
+        if (QMenu* submenu = actions[i]->menu())
+            refreshItems(*submenu, item);
+    }
+}
+
 } // namespace
+
+void refreshMenuBar(QMenuBar& bar, const toolkit::MenuItem& root) {
+    refreshItems(bar, root);
+}
 
 QMenuBar* buildMenuBar(const toolkit::MenuItem& root, toolkit::Application& app, QWidget* parent) {
     auto* bar = new QMenuBar(parent);

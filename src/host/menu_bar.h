@@ -13,4 +13,7 @@ namespace host {
 // outlive the bar.
 QMenuBar* buildMenuBar(const toolkit::MenuItem& root, toolkit::Application& app, QWidget* parent);
 
+// Brings the bar's items up to date with the tree's enabled states.
+void refreshMenuBar(QMenuBar& bar, const toolkit::MenuItem& root);
+
 } // namespace host

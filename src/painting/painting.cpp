@@ -54,25 +54,48 @@ void Painting::moveTo(Point p) {
     canvas_.moveTo(p);
 }
 
+void Painting::historyChanged() {
+    if (onHistoryChanged)
+        onHistoryChanged();
+}
+
+void Painting::lineTo(Point p) {
+    if (!inStroke_) {
+        // A drawn picture can no longer be written back as the bytes it was
+        // read from; it changes form before the first step is recorded.
+        picture_.prepareForDrawing();
+        history_.beginStep();
+        inStroke_ = true;
+    }
+    history_.aboutToChange(picture_, lineArea(canvas_.penPos(), p, canvas_.pen.width));
+    changed(canvas_.lineTo(p));
+}
+
 void Painting::beginStroke(Point p) {
     ensurePicture();
-    inStroke_ = true;
     canvas_.moveTo(p);
-    changed(canvas_.lineTo(p));
+    lineTo(p);
 }
 
 void Painting::strokeTo(Point p) {
     ensurePicture();
-    changed(canvas_.lineTo(p));
+    lineTo(p);
 }
 
 void Painting::endStroke() {
+    if (!inStroke_)
+        return;
     inStroke_ = false;
+    history_.endStep(picture_);
+    historyChanged();
 }
 
 void Painting::clear() {
     ensurePicture();
     endStroke();
+    picture_.prepareForDrawing();
+    history_.beginStep();
+    history_.aboutToChange(picture_, {0, 0, areaWidth, areaHeight});
     // The brush alone: a wide pen on the outline would spill past the area on
     // a larger picture.
     const toolkit::Pen pen = canvas_.pen;
@@ -80,15 +103,41 @@ void Painting::clear() {
     canvas_.brush = {};
     changed(canvas_.rectangle(0, 0, areaWidth, areaHeight));
     canvas_.pen = pen;
+    history_.endStep(picture_);
+    historyChanged();
 }
 
 void Painting::replace(toolkit::Bitmap picture) {
-    endStroke();
+    inStroke_ = false;
+    history_.clear();
     picture_ = std::move(picture);
     hasPicture_ = true;
     canvas_.moveTo({0, 0});
     if (onReplaced)
         onReplaced();
+    historyChanged();
+}
+
+void Painting::clearAfresh() {
+    clear();
+    history_.clear();
+    historyChanged();
+}
+
+void Painting::undo() {
+    endStroke();
+    if (!hasPicture_)
+        return;
+    changed(history_.undo(picture_));
+    historyChanged();
+}
+
+void Painting::redo() {
+    endStroke();
+    if (!hasPicture_)
+        return;
+    changed(history_.redo(picture_));
+    historyChanged();
 }
 
 } // namespace painting

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "painting/history.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
 #include "toolkit/colour.h"
@@ -26,10 +27,11 @@ public:
     Painting(const Painting&) = delete;
     Painting& operator=(const Painting&) = delete;
 
-    // Told of each change: pixels in an area (picture coordinates), or a new
-    // picture altogether.
+    // Told of each change: pixels in an area (picture coordinates), a new
+    // picture altogether, or what undo and redo can do.
     std::function<void(const toolkit::Rect&)> onChanged;
     std::function<void()> onReplaced;
+    std::function<void()> onHistoryChanged;
 
     bool hasPicture() const { return hasPicture_; }
     // The picture, or nullptr while there is none.
@@ -45,17 +47,28 @@ public:
     void moveTo(toolkit::Point p);
 
     // A stroke: the press leaves a dot at the pointer, each move draws a line
-    // from the pen position, the release ends it.
+    // from the pen position, the release ends it. One stroke is one step of
+    // the history; a line drawn with no stroke open opens one.
     void beginStroke(toolkit::Point p);
     void strokeTo(toolkit::Point p);
     void endStroke();
     bool inStroke() const { return inStroke_; }
 
-    // Whitens the area's part of the picture; the pen stays as it is.
+    // Whitens the area's part of the picture, as one step of the history; the
+    // pen stays as it is.
     void clear();
     // Takes another picture (a slot's). Colour and width stay, the pen position
-    // starts again at the top-left corner.
+    // starts again at the top-left corner, and the history starts afresh.
     void replace(toolkit::Bitmap picture);
+    // Clears, and starts the history afresh: a new white painting.
+    void clearAfresh();
+
+    // Puts back the pixels from before the last step, or brings it back. The
+    // pen stays as it is.
+    bool canUndo() const { return history_.canUndo(); }
+    bool canRedo() const { return history_.canRedo(); }
+    void undo();
+    void redo();
 
     // Where a move over the strips and columns around the painting puts the pen
     // position: on the area's edge, across from the pointer.
@@ -67,12 +80,16 @@ public:
 private:
     void ensurePicture();
     void changed(const toolkit::Rect& area);
+    // Draws a line from the pen position, recorded in the open step.
+    void lineTo(toolkit::Point p);
+    void historyChanged();
 
     toolkit::Bitmap picture_;
     bool hasPicture_ = false;
     // Holds the pen; it draws on picture_, which a replace refills in place.
     toolkit::Canvas canvas_;
     bool inStroke_ = false;
+    History history_;
 };
 
 } // namespace painting

@@ -93,6 +93,13 @@ Rect Image::toLocal(const Rect& r) const {
     return {lo(r.left, w, pw), lo(r.top, h, ph), hi(r.right, w, pw), hi(r.bottom, h, ph)};
 }
 
+void Image::setPressed(bool pressed) {
+    if (pressed == pressed_)
+        return;
+    pressed_ = pressed;
+    invalidate();
+}
+
 void Image::paint(Bitmap& target, const Rect& clip) const {
     if (!picture_)
         return;
@@ -102,9 +109,23 @@ void Image::paint(Bitmap& target, const Rect& clip) const {
     const int shownHeight = options_.stretch ? height() : std::min(height(), source.height());
     const Rect shown = options_.stretch ? Rect{0, 0, source.width(), source.height()}
                                         : Rect{0, 0, shownWidth, shownHeight};
-    drawPicture(target, clip, source,
-                {shown, Rect::ofSize(client.left, client.top, shownWidth, shownHeight),
+    // Pressed, the picture sinks: it moves down and right inside the control,
+    // whose top and left inner edges turn dark.
+    const int sink = pressed_ ? pressedOffset : 0;
+    drawPicture(target, clip.intersected(client), source,
+                {shown,
+                 Rect::ofSize(client.left + sink, client.top + sink, shownWidth, shownHeight),
                  options_.transparent});
+    if (!pressed_)
+        return;
+    const Rgb face = buttonFace();
+    const Colour shadow(static_cast<std::uint8_t>(face.r / 2),
+                        static_cast<std::uint8_t>(face.g / 2),
+                        static_cast<std::uint8_t>(face.b / 2));
+    const Rect top{client.left, client.top, client.right, client.top + 1};
+    const Rect left{client.left, client.top, client.left + 1, client.bottom};
+    fillRect(target, top.intersected(clip), shadow);
+    fillRect(target, left.intersected(clip), shadow);
 }
 
 } // namespace toolkit

@@ -124,6 +124,11 @@ public:
     void show(const Bitmap* picture);
     // The shown picture's pixels in `area` (picture coordinates) have changed.
     void pictureChanged(const Rect& area) { invalidate(toLocal(area)); }
+    // The look of a button held down: the picture shifted by pressedOffset
+    // pixels down and right, with dark top and left inner edges.
+    static constexpr int pressedOffset = 2;
+    void setPressed(bool pressed);
+    bool pressed() const { return pressed_; }
 
     void paint(Bitmap& target, const Rect& clip) const override;
 
@@ -132,6 +137,7 @@ private:
 
     Options options_;
     const Bitmap* picture_ = nullptr;
+    bool pressed_ = false;
 };
 
 } // namespace toolkit

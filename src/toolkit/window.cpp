@@ -6,6 +6,15 @@ void Window::paint(Bitmap& target, const Rect& clip) const {
     fillRect(target, clip.intersected({0, 0, width(), height()}), colours::buttonFace);
 }
 
+void Window::enableMenuItem(const std::string& name, bool enabled) {
+    MenuItem* item = menu.find(name);
+    if (!item || item->enabled == enabled)
+        return;
+    item->enabled = enabled;
+    if (menuListener_)
+        menuListener_();
+}
+
 namespace {
 void renderTree(const Control& control, Bitmap& target, const Rect& clip) {
     const Rect area = control.clientRect().intersected(clip);

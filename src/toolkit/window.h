@@ -23,6 +23,10 @@ public:
     void setRepaintListener(std::function<void(const Rect&)> listener) {
         repaintListener_ = std::move(listener);
     }
+    // Called when an item of the menu became enabled or disabled.
+    void setMenuListener(std::function<void()> listener) { menuListener_ = std::move(listener); }
+    // Enables or disables a menu item by name, and tells the listener.
+    void enableMenuItem(const std::string& name, bool enabled);
 
     void paint(Bitmap& target, const Rect& clip) const override;
 
@@ -35,6 +39,7 @@ protected:
 private:
     std::string caption_;
     std::function<void(const Rect&)> repaintListener_;
+    std::function<void()> menuListener_;
 };
 
 // Paints every control of the form that meets `clip` into `target`, a 32-bit

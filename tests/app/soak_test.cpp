@@ -81,6 +81,11 @@ Place placeAt(Point p) {
     if (inside(p, 666, 0, buttonSize, buttonSize))
         return {Kind::PictureButton, app::stopRow};
     if (inside(p, 65, 0, paintingWidth, buttonSize)) {
+        // Undo and redo at strip x 30 and 506.
+        if (inside(p, 65 + 30, 0, buttonSize, buttonSize))
+            return {Kind::PictureButton, app::undoRow};
+        if (inside(p, 65 + 506, 0, buttonSize, buttonSize))
+            return {Kind::PictureButton, app::redoRow};
         for (std::size_t i = 0; i < slotTable.size(); ++i)
             if (inside(p, 65 + cellLeft(i), 0, buttonSize, buttonSize))
                 return {Kind::PictureButton, app::firstSlotRow + i};
@@ -100,7 +105,7 @@ Place placeAt(Point p) {
     return {Kind::Background};
 }
 
-enum class Action : std::uint8_t { None, Clear, Swap, Close };
+enum class Action : std::uint8_t { None, Clear, Swap, Close, Undo, Redo };
 
 // What an event must do beyond the window model itself.
 struct Outcome {
@@ -193,6 +198,10 @@ struct WindowModel {
             return Outcome::act(Action::Clear);
         if (to.index == app::stopRow)
             return Outcome::act(Action::Close);
+        if (to.index == app::undoRow)
+            return Outcome::act(Action::Undo);
+        if (to.index == app::redoRow)
+            return Outcome::act(Action::Redo);
         return Outcome::act(Action::Swap, to.index - app::firstSlotRow);
     }
 };
@@ -205,7 +214,7 @@ struct Command {
 };
 
 // Closing costs a restart, so it comes less often than the rest.
-constexpr std::array<Command, 7> commands{{
+constexpr std::array<Command, 9> commands{{
     {"ClearBitmap1", Action::Clear, 0, 3},
     {"MenuBMP1", Action::Swap, 0, 3},
     {"MenuBMP2", Action::Swap, 1, 3},
@@ -213,6 +222,8 @@ constexpr std::array<Command, 7> commands{{
     {"MenuBMP4", Action::Swap, 3, 3},
     {"MenuBMP5", Action::Swap, 4, 3},
     {"Exit", Action::Close, 0, 1},
+    {"Undo1", Action::Undo, 0, 3},
+    {"Redo1", Action::Redo, 0, 3},
 }};
 
 struct Event {
@@ -397,7 +408,7 @@ long long fromEnvironment(const char* name, long long fallback) {
 
 struct Tally {
     long long presses = 0, moves = 0, releases = 0, commands = 0;
-    long long clears = 0, swaps = 0, closes = 0, actionsByPointer = 0;
+    long long clears = 0, swaps = 0, closes = 0, undos = 0, actionsByPointer = 0;
 };
 
 class SoakTest : public MainScreenTest {
@@ -437,6 +448,13 @@ protected:
         case Action::Close:
             restart();
             ++tally_.closes;
+            break;
+        case Action::Undo:
+        case Action::Redo:
+            // The history has its own tests; here the painting is known again
+            // from the next event on.
+            paintingKnown_ = false;
+            ++tally_.undos;
             break;
         }
         if (expected.action != Action::None && e.type != Event::Type::Command)
@@ -642,13 +660,14 @@ TEST_F(SoakTest, ALongRandomRunKeepsTheWindowAndTheFilesAsModelled) {
     const Tally& t = tally();
     std::cout << "soak: seed " << seed << ", " << events << " events: " << t.presses << " presses, "
               << t.releases << " releases, " << t.moves << " moves, " << t.commands
-              << " menu commands; " << t.swaps << " swaps, " << t.clears << " clears, " << t.closes
-              << " closes and restarts (" << t.actionsByPointer
+              << " menu commands; " << t.swaps << " swaps, " << t.clears << " clears, " << t.undos
+              << " undos or redos, " << t.closes << " closes and restarts (" << t.actionsByPointer
               << " of these actions by picture buttons)\n";
     // A long run that never reached an action would prove little.
     if (events >= 50000) {
         EXPECT_GT(t.swaps, 0);
         EXPECT_GT(t.clears, 0);
+        EXPECT_GT(t.undos, 0);
         EXPECT_GT(t.closes, 0);
         EXPECT_GT(t.actionsByPointer, 0);
     }

@@ -176,8 +176,9 @@ int Quarvel::visibleWindowCount() const {
 }
 
 void Quarvel::chooseAboutFromMenuBar() const {
-    // "About" follows "File" on the menu bar and acts at once when clicked.
-    const Point about{window_.position.x + 62, (window_.position.y + clientOrigin().y) / 2};
+    // "About" follows "File" and "Edit" on the menu bar and acts at once when
+    // clicked.
+    const Point about{window_.position.x + 94, (window_.position.y + clientOrigin().y) / 2};
     runXdotool(
         {"mousemove", coordinate(about.x), coordinate(about.y), "sleep", stepPause, "click", "1"});
     runXdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(process_->pid()),

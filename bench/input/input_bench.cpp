@@ -57,8 +57,13 @@ public:
         Window child = 0;
         XTranslateCoordinates(watch_.display(), shown->window, DefaultRootWindow(watch_.display()),
                               inWindow.x, inWindow.y, &screenX, &screenY, &child);
-        target_ = std::make_unique<Target>(
-            Target{watch_, *process_, shown->window, inWindow, {screenX, screenY}});
+        target_ = std::make_unique<Target>(Target{watch_,
+                                                  *process_,
+                                                  shown->window,
+                                                  shown->width,
+                                                  shown->height,
+                                                  inWindow,
+                                                  {screenX, screenY}});
         // Whatever the program does after its first frame settles first.
         watch_.pumpUntil(Clock::now() + 500ms);
         watch_.damages().clear();

@@ -19,12 +19,12 @@ constexpr double medianLimit = 1.1; // times the floor's
 constexpr double p95Limit = 1.5;    // times the floor's
 constexpr double cpuLimit = 1.3;    // times the floor's
 constexpr double droppedLimit = 0;  // motions never drawn
-constexpr double sharedLimit = 0;   // motions drawn together with another
+constexpr double aloneLimit = 0;    // motions drawn together with another
 
 // Everything one program showed at one rate, over all its strokes.
 struct Totals {
     std::vector<double> latenciesMs;
-    std::size_t motions = 0, dropped = 0, shared = 0;
+    std::size_t motions = 0, dropped = 0, notAlone = 0;
     double cpuSeconds = 0;
 
     double cpuMsPer1000() const { return cpuSeconds * 1e3 / static_cast<double>(motions) * 1e3; }
@@ -39,7 +39,7 @@ Totals totalsOf(const std::vector<RoundRecord>& records, const std::string& prog
         t.latenciesMs.insert(t.latenciesMs.end(), r.latenciesMs.begin(), r.latenciesMs.end());
         t.motions += r.motions;
         t.dropped += r.dropped;
-        t.shared += r.sharedDamage;
+        t.notAlone += r.notDrawnAlone;
         t.cpuSeconds += r.cpuSeconds;
     }
     return t;
@@ -49,11 +49,12 @@ Totals totalsOf(const std::vector<RoundRecord>& records, const std::string& prog
 
 void printRound(const RoundRecord& record) {
     const RoundResult& r = record.result;
-    std::printf("%4.0f Hz round %d %-8s %5zu motions  latency median %6.3f ms  p95 %6.3f ms  "
-                "p99 %6.3f ms  cpu %6.1f ms  dropped %zu  shared %zu  drawings %zu of %.0f px\n",
-                record.rate, record.round, record.program.c_str(), r.motions,
+    std::printf("%4.0f Hz round %d %-8s %5zu motions at %4.0f Hz  latency median %6.3f ms  "
+                "p95 %6.3f ms  p99 %6.3f ms  cpu %6.1f ms  dropped %zu  not alone %zu  "
+                "drawings %zu of %.0f px\n",
+                record.rate, record.round, record.program.c_str(), r.motions, r.achievedRate,
                 percentile(r.latenciesMs, 0.5), percentile(r.latenciesMs, 0.95),
-                percentile(r.latenciesMs, 0.99), r.cpuSeconds * 1e3, r.dropped, r.sharedDamage,
+                percentile(r.latenciesMs, 0.99), r.cpuSeconds * 1e3, r.dropped, r.notDrawnAlone,
                 r.drawings, r.drawings ? r.drawnPixels / static_cast<double>(r.drawings) : 0.0);
     std::fflush(stdout);
 }
@@ -70,14 +71,18 @@ void writeJson(const std::filesystem::path& file, const std::vector<RoundRecord>
         const RoundResult& r = record.result;
         out << "    {\"program\": \"" << record.program << "\", \"rate_hz\": " << record.rate
             << ", \"round\": " << record.round << ", \"motions\": " << r.motions
-            << ", \"dropped\": " << r.dropped << ", \"shared_damage\": " << r.sharedDamage
-            << ", \"cpu_seconds\": " << r.cpuSeconds << ", \"drawings\": " << r.drawings
-            << ", \"drawn_pixels\": " << r.drawnPixels << ",\n     \"latencies_ms\": [";
+            << ", \"achieved_rate_hz\": " << r.achievedRate << ", \"dropped\": " << r.dropped
+            << ", \"not_drawn_alone\": " << r.notDrawnAlone << ", \"cpu_seconds\": " << r.cpuSeconds
+            << ", \"drawings\": " << r.drawings << ", \"drawn_pixels\": " << r.drawnPixels
+            << ",\n     \"latencies_ms\": [";
         char number[32];
         for (std::size_t j = 0; j < r.latenciesMs.size(); ++j) {
             std::snprintf(number, sizeof number, "%s%.4f", j ? ", " : "", r.latenciesMs[j]);
             out << number;
         }
+        out << "],\n     \"dropped_motions\": [";
+        for (std::size_t j = 0; j < r.droppedMotions.size(); ++j)
+            out << (j ? ", " : "") << r.droppedMotions[j];
         out << "]}" << (i + 1 < records.size() ? "," : "") << "\n";
     }
     out << "  ]\n}\n";
@@ -105,8 +110,8 @@ bool printSummary(const std::vector<RoundRecord>& records) {
                         Kind::Ratio, cpuLimit});
         rows.push_back({"motions dropped" + suffix, "", static_cast<double>(q.dropped),
                         static_cast<double>(f.dropped), Kind::Ceiling, droppedLimit});
-        rows.push_back({"motions sharing a drawing" + suffix, "", static_cast<double>(q.shared),
-                        static_cast<double>(f.shared), Kind::Ceiling, sharedLimit});
+        rows.push_back({"motions not drawn alone" + suffix, "", static_cast<double>(q.notAlone),
+                        static_cast<double>(f.notAlone), Kind::Ceiling, aloneLimit});
     }
     std::printf("\nPointer to screen, all rounds together (ratio = quarvel / floor):\n");
     return support::printTargetTable(rows);

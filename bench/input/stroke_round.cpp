@@ -1,10 +1,13 @@
 #include "stroke_round.h"
 
 #include "child_process.h"
+#include "window_pixels.h"
 #include "window_watch.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -16,7 +19,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A motion a drawing may still answer: older ones count as lost.
+// A motion a drawing may still answer: older ones are not waited for.
 constexpr std::size_t answerWindow = 64;
 // How long the last motions may take to show.
 constexpr auto settleTime = 300ms;
@@ -84,15 +87,25 @@ public:
         target_.watch.damages().clear();
     }
 
-    RoundResult result() const {
+    RoundResult result(const WindowPixels& before, const WindowPixels& after) const {
         RoundResult r;
         r.motions = motions_.size();
         r.drawings = static_cast<std::size_t>(damageCount_);
         r.drawnPixels = drawnPixels_;
+        if (motions_.size() > 1)
+            r.achievedRate =
+                static_cast<double>(motions_.size() - 1) /
+                std::chrono::duration<double>(motions_.back().sentAt - motions_.front().sentAt)
+                    .count();
         for (std::size_t i = 0; i < motions_.size(); ++i) {
             const Motion& m = motions_[i];
-            if (!m.shownAt) {
+            if (before.white(m.inWindow) && after.white(m.inWindow)) {
                 ++r.dropped;
+                r.droppedMotions.push_back(i);
+                continue;
+            }
+            if (!m.shownAt) {
+                ++r.notDrawnAlone;
                 continue;
             }
             r.latenciesMs.push_back(
@@ -100,10 +113,12 @@ public:
             const bool sharedBefore = i > 0 && motions_[i - 1].damage == m.damage;
             const bool sharedAfter = i + 1 < motions_.size() && motions_[i + 1].damage == m.damage;
             if (sharedBefore || sharedAfter)
-                ++r.sharedDamage;
+                ++r.notDrawnAlone;
         }
         return r;
     }
+
+    Clock::time_point lastSent() const { return motions_.back().sentAt; }
 
 private:
     const Target& target_;
@@ -119,25 +134,35 @@ RoundResult runStroke(const Target& target, const std::vector<Point>& path, doub
     if (path.size() < 2)
         throw std::invalid_argument("a stroke needs two points at least");
     Stroke stroke(target);
+    const auto picture = [&target] {
+        return std::make_unique<WindowPixels>(target.watch.display(), target.window, target.width,
+                                              target.height);
+    };
     // Hover first, so the cursor shape and any hover reaction are done with.
     stroke.send(path[0], std::nullopt);
     target.watch.pumpUntil(Clock::now() + 50ms);
     const double cpuBefore = target.process.cpuSeconds();
     stroke.send(path[0], true);
     target.watch.pumpUntil(Clock::now() + 50ms);
+    const auto before = picture();
     stroke.forgetDamage();
 
     const auto period =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+    // On the clock, but a sender that fell behind catches up at twice the
+    // rate at most: it never sends a burst a real pointer would not.
     const auto start = Clock::now();
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        stroke.pumpUntil(start + static_cast<long>(i - 1) * period);
+    stroke.move(path[1]);
+    for (std::size_t i = 2; i < path.size(); ++i) {
+        stroke.pumpUntil(
+            std::max(start + static_cast<long>(i - 1) * period, stroke.lastSent() + period / 2));
         stroke.move(path[i]);
     }
     stroke.pumpUntil(Clock::now() + settleTime);
+    const auto after = picture();
     stroke.send(path.back(), false);
     target.watch.pumpUntil(Clock::now() + 50ms);
-    RoundResult result = stroke.result();
+    RoundResult result = stroke.result(*before, *after);
     result.cpuSeconds = target.process.cpuSeconds() - cpuBefore;
     return result;
 }

@@ -3,6 +3,7 @@
 #include "app/about/about_box.h"
 #include "app/main_form.h"
 #include "host/app_icon.h"
+#include "host/first_frame.h"
 #include "host/host_services.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
@@ -13,7 +14,7 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -45,14 +46,20 @@ int main(int argc, char* argv[]) {
     host::MainWindow window(mainForm.form(), application, router,
                             [&] { return mainForm.closeRequested(); });
     services.setMainWindow(window);
-    // Created hidden once the start-up sequence has run; one box for the run.
-    app::TAboutBox aboutBox(&window);
-    mainForm.showAboutBox = [&aboutBox] { aboutBox.showBox(); };
+    // One box for the run, made at its first showing: most runs never show
+    // it, and making it costs start-up time and memory (fonts, picture).
+    std::unique_ptr<app::TAboutBox> aboutBox;
+    mainForm.showAboutBox = [&aboutBox, &window] {
+        if (!aboutBox)
+            aboutBox = std::make_unique<app::TAboutBox>(&window);
+        aboutBox->showBox();
+    };
     host::SessionEnd sessionEnd(window);
 
     window.show();
     // Decoding the icon's pictures takes a good part of the start-up: the
-    // window shows first, the icon follows at once.
-    QTimer::singleShot(0, [] { QApplication::setWindowIcon(host::applicationIcon()); });
+    // window's first frame comes first, the icon follows at once.
+    host::afterFirstFrame(window.client(),
+                          [] { QApplication::setWindowIcon(host::applicationIcon()); });
     return QApplication::exec();
 }

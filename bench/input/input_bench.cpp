@@ -120,6 +120,9 @@ int main(int argc, char* argv[]) {
                 for (RunningProgram* p : order) {
                     const bool isFloor = p == &bare;
                     const RoundResult r = runStroke(p->target(), p->nextPath(motions + 1), rate);
+                    if (r.drawings == 0)
+                        throw std::runtime_error(std::string(isFloor ? "the floor" : "quarvel") +
+                                                 " drew nothing during a stroke");
                     records.push_back({isFloor ? "floor" : "quarvel", rate, round, r});
                     printRound(records.back());
                 }

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 namespace host {
 
@@ -31,7 +32,23 @@ ClientWidget::~ClientWidget() {
 
 void ClientWidget::repaintClient(const toolkit::Rect& area) {
     toolkit::renderForm(form_, backing_, area);
-    update(area.left, area.top, area.width(), area.height());
+    const QRect changed(area.left, area.top, area.width(), area.height());
+    update(changed);
+    if (routing_)
+        changedByEvent_ += changed;
+}
+
+template <class Route> void ClientWidget::routeAndShow(Route route) {
+    routing_ = true;
+    route();
+    routing_ = false;
+    // Painted and sent to the screen now, not one pass of the event loop
+    // later: the pointer's trace follows it sooner, and each move that Qt
+    // delivers is drawn on its own even when several wait in the queue.
+    if (!changedByEvent_.isEmpty()) {
+        const QRegion changed = std::exchange(changedByEvent_, QRegion());
+        repaint(changed);
+    }
 }
 
 void ClientWidget::paintEvent(QPaintEvent* event) {
@@ -60,7 +77,8 @@ void ClientWidget::press(QMouseEvent* event, ShiftState extra) {
     const toolkit::Point at = routerPoint(event->position());
     if (const auto button = routerButton(event->button())) {
         const ShiftState shift = routerShiftState(event->modifiers(), event->buttons());
-        router_.press(at, *button, ShiftState(shift.flags() | extra.flags()));
+        routeAndShow(
+            [&] { router_.press(at, *button, ShiftState(shift.flags() | extra.flags())); });
     }
     showCursorOf(at);
 }
@@ -76,14 +94,16 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     const toolkit::Point at = routerPoint(event->position());
-    router_.move(at, routerShiftState(event->modifiers(), event->buttons()));
+    routeAndShow([&] { router_.move(at, routerShiftState(event->modifiers(), event->buttons())); });
     showCursorOf(at);
 }
 
 void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
     const toolkit::Point at = routerPoint(event->position());
     if (const auto button = routerButton(event->button()))
-        router_.release(at, *button, routerShiftState(event->modifiers(), event->buttons()));
+        routeAndShow([&] {
+            router_.release(at, *button, routerShiftState(event->modifiers(), event->buttons()));
+        });
     showCursorOf(at);
 }
 

@@ -8,7 +8,7 @@ DEB_BUILD   ?= build-deb
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps run test test-release test-sanitized test-fuzz fuzz soak bench bench-startup install uninstall deb clean
+.PHONY: all build deps run test test-release test-sanitized test-fuzz fuzz soak bench bench-startup bench-input install uninstall deb clean
 
 all: build
 
@@ -64,13 +64,25 @@ bench: deps
 	  --benchmark_display_aggregates_only=true \
 	  --benchmark_out=$(BUILD)/bench.json --benchmark_out_format=json
 
-# Start-up time and peak memory of the program against a minimal Qt window of
-# the same size, twenty starts each, every start under its own Xvfb.
+# Start-up time (exec to the window mapped, exec to its first frame drawn) and
+# peak memory of the program against a minimal Qt window of the same size,
+# twenty starts each, every start under its own Xvfb.
 bench-startup: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target quarvel quarvel_startup_floor quarvel_startup_bench
 	$(BENCH_BUILD)/bench/startup/quarvel_startup_bench $(BENCH_BUILD)/quarvel \
 	  $(BENCH_BUILD)/bench/startup/quarvel_startup_floor 20
+
+# Pointer to screen: strokes fed through XTest at 125 and 1000 moves a second to
+# the program and to a bare Qt widget doing the least per move, each under its
+# own Xvfb, in interleaved rounds; time from each move to its drawing (Damage),
+# processor time per 1000 moves, moves lost. Every figure in $(BUILD)/bench-input.json.
+bench-input: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target quarvel quarvel_input_floor quarvel_input_bench
+	mkdir -p $(BUILD)
+	$(BENCH_BUILD)/bench/input/quarvel_input_bench $(BENCH_BUILD)/quarvel \
+	  $(BENCH_BUILD)/bench/input/quarvel_input_floor $(BUILD)/bench-input.json
 
 # Installs for the current user (DATA_HOME=... to install elsewhere).
 install: build

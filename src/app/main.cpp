@@ -3,6 +3,7 @@
 #include "app/about/about_box.h"
 #include "app/main_screen.h"
 #include "host/app_icon.h"
+#include "host/first_frame.h"
 #include "host/host_services.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
@@ -17,8 +18,8 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QTimer>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -73,11 +74,17 @@ int main(int argc, char* argv[]) {
     host::MainWindow window(mainScreen.window(), application, router,
                             [&] { return mainScreen.closeRequested(); });
     services.setMainWindow(window);
-    // Created hidden once the start-up sequence has run; one box for the run.
-    // It centres over the main window where the window system lets it; on
+    // One box for the run, made at its first showing: most runs never show
+    // it, and making it costs start-up time and memory (fonts, picture). It
+    // centres over the main window where the window system lets it; on
     // Wayland the compositor places it.
-    app::AboutBox aboutBox(host::windowsCanBePlaced() ? &window : nullptr);
-    mainScreen.showAboutBox = [&aboutBox] { aboutBox.showBox(); };
+    std::unique_ptr<app::AboutBox> aboutBox;
+    mainScreen.showAboutBox = [&aboutBox, &window] {
+        if (!aboutBox)
+            aboutBox =
+                std::make_unique<app::AboutBox>(host::windowsCanBePlaced() ? &window : nullptr);
+        aboutBox->showBox();
+    };
     singleInstance.onActivationRequest([&window] { host::bringToFront(window); });
     host::SessionEnd sessionEnd([&] {
         if (const auto message = mainScreen.programEnding())
@@ -86,7 +93,8 @@ int main(int argc, char* argv[]) {
 
     window.show();
     // Decoding the icon's pictures takes a good part of the start-up: the
-    // window shows first, the icon follows at once.
-    QTimer::singleShot(0, [] { QApplication::setWindowIcon(host::applicationIcon()); });
+    // window's first frame comes first, the icon follows at once.
+    host::afterFirstFrame(window.client(),
+                          [] { QApplication::setWindowIcon(host::applicationIcon()); });
     return QApplication::exec();
 }

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <utility>
 
 namespace host {
 
@@ -33,7 +34,23 @@ ClientWidget::~ClientWidget() {
 void ClientWidget::repaintClient(const toolkit::Rect& area) {
     toolkit::renderWindow(window_, backing_, area);
     makeOpaque(backing_, area);
-    update(area.left, area.top, area.width(), area.height());
+    const QRect changed(area.left, area.top, area.width(), area.height());
+    update(changed);
+    if (routing_)
+        changedByEvent_ += changed;
+}
+
+template <class Route> void ClientWidget::routeAndShow(Route route) {
+    routing_ = true;
+    route();
+    routing_ = false;
+    // Painted and sent to the screen now, not one pass of the event loop
+    // later: the pointer's trace follows it sooner, and each move that Qt
+    // delivers is drawn on its own even when several wait in the queue.
+    if (!changedByEvent_.isEmpty()) {
+        const QRegion changed = std::exchange(changedByEvent_, QRegion());
+        repaint(changed);
+    }
 }
 
 void ClientWidget::paintEvent(QPaintEvent* event) {
@@ -70,7 +87,7 @@ void ClientWidget::press(QMouseEvent* event, bool doubleClick) {
     if (const auto button = routerButton(event->button())) {
         e.button = *button;
         e.doubleClick = doubleClick;
-        router_.press(e);
+        routeAndShow([&] { router_.press(e); });
     }
     showCursorOf(e.position);
 }
@@ -86,7 +103,7 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     const toolkit::PointerEvent e = pointerEvent(event);
-    router_.move(e);
+    routeAndShow([&] { router_.move(e); });
     showCursorOf(e.position);
 }
 
@@ -94,7 +111,7 @@ void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
     toolkit::PointerEvent e = pointerEvent(event);
     if (const auto button = routerButton(event->button())) {
         e.button = *button;
-        router_.release(e);
+        routeAndShow([&] { router_.release(e); });
     }
     showCursorOf(e.position);
 }

@@ -5,6 +5,7 @@
 #include "toolkit/window.h"
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 
 namespace host {
@@ -33,6 +34,8 @@ protected:
 
 private:
     void repaintClient(const toolkit::Rect& area);
+    // Routes one pointer event, then shows at once what it changed.
+    template <class Route> void routeAndShow(Route route);
     void press(QMouseEvent* event, bool doubleClick);
     toolkit::PointerEvent pointerEvent(QMouseEvent* event) const;
     void showCursorOf(toolkit::Point client);
@@ -42,6 +45,8 @@ private:
     toolkit::Bitmap backing_;
     QImage picture_;
     toolkit::Cursor shownCursor_ = toolkit::Cursor::Arrow;
+    bool routing_ = false;
+    QRegion changedByEvent_;
 };
 
 } // namespace host

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <stdexcept>
@@ -10,7 +11,7 @@
 #include <thread>
 #include <unistd.h>
 
-namespace startup {
+namespace bench::support {
 
 namespace {
 
@@ -89,6 +90,19 @@ long ChildProcess::peakResidentKiB() const {
     return -1;
 }
 
+double ChildProcess::cpuSeconds() const {
+    std::error_code error;
+    double seconds = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long onCpuNs = 0;
+        if (schedstat >> onCpuNs)
+            seconds += static_cast<double>(onCpuNs) * 1e-9;
+    }
+    return error ? -1 : seconds;
+}
+
 void ChildProcess::stop(std::chrono::milliseconds grace) {
     if (reaped_)
         return;
@@ -112,4 +126,4 @@ bool ChildProcess::reaped(std::chrono::milliseconds timeout) {
     return false;
 }
 
-} // namespace startup
+} // namespace bench::support

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace startup {
+namespace bench::support {
 
 // A private X server (Xvfb) on a display number that was free; stopped when
 // this object goes.
@@ -24,4 +24,4 @@ private:
     std::unique_ptr<ChildProcess> xvfb_;
 };
 
-} // namespace startup
+} // namespace bench::support

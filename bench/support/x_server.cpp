@@ -1,10 +1,11 @@
 #include "x_server.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <stdexcept>
 #include <unistd.h>
 
-namespace startup {
+namespace bench::support {
 
 namespace {
 
@@ -27,11 +28,15 @@ XServer::XServer() {
     int ready[2];
     if (pipe(ready) != 0)
         throw std::runtime_error("pipe failed");
+    // Xvfb tells of every display number it finds taken on its way to a free
+    // one; none of that is ours to show.
+    const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
     xvfb_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(displayFd),
                                  "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, std::string{},
-        std::vector<std::pair<int, int>>{{ready[1], displayFd}});
+        std::vector<std::pair<int, int>>{{ready[1], displayFd}, {quiet, STDERR_FILENO}});
+    close(quiet);
     close(ready[1]);
     const std::string number = readLine(ready[0], 20000);
     close(ready[0]);
@@ -45,4 +50,4 @@ std::vector<std::string> XServer::environment() const {
             "QT_SCALE_FACTOR=",    "QT_SCREEN_SCALE_FACTORS=", "QT_AUTO_SCREEN_SCALE_FACTOR="};
 }
 
-} // namespace startup
+} // namespace bench::support

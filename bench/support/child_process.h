@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace startup {
+namespace bench::support {
 
 // A child process started from an argument vector, never through a shell.
 // One still running when this object goes is killed and reaped.
@@ -24,6 +24,11 @@ public:
     pid_t pid() const { return pid_; }
     // The peak resident set so far, in kibibytes (VmHWM), or -1 when unknown.
     long peakResidentKiB() const;
+    // The processor time the child has used so far, user and system, all its
+    // living threads, in seconds. From the scheduler's count in nanoseconds
+    // (/proc/PID/task/*/schedstat): utime and stime of /proc/PID/stat count
+    // 10 ms ticks, too coarse for a stroke of a few hundred moves.
+    double cpuSeconds() const;
     // Asks the child to end (SIGTERM), then kills it if it is still there
     // after `grace`.
     void stop(std::chrono::milliseconds grace);
@@ -35,4 +40,4 @@ private:
     bool reaped_ = false;
 };
 
-} // namespace startup
+} // namespace bench::support

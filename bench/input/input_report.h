@@ -1,0 +1,28 @@
+#pragma once
+
+#include "stroke_round.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace bench::input {
+
+// One stroke of one program at one rate.
+struct RoundRecord {
+    std::string program; // "quarvel" or "floor"
+    double rate;
+    int round;
+    RoundResult result;
+};
+
+// One line per stroke, as the run goes.
+void printRound(const RoundRecord& record);
+// Every figure of every stroke, latencies included.
+void writeJson(const std::filesystem::path& file, const std::vector<RoundRecord>& records);
+// Per rate, over all strokes: latency median, p95 and p99, processor time per
+// 1000 motions, motions lost or sharing a drawing; as the table of targets.
+// Returns whether every target is met.
+bool printSummary(const std::vector<RoundRecord>& records);
+
+} // namespace bench::input

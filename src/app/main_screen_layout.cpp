@@ -80,13 +80,18 @@ toolkit::Image& createPictureButton(toolkit::Control& parent, const char* name, 
     return button;
 }
 
+// A thumbnail or width preview: a square picture control in the row's cell.
+toolkit::Image* createCell(toolkit::Panel& strip, const char* name, std::size_t row, int size,
+                           Cursor cursor, toolkit::Image::Options options) {
+    return &strip.add<toolkit::Image>(name, Rect::ofSize(cellLeft(row), 0, size, size), cursor,
+                                      options);
+}
+
 storage::Thumbnails createThumbnails(toolkit::Panel& slotStrip) {
     storage::Thumbnails thumbnails{};
-    for (std::size_t i = 0; i < storage::slotTable.size(); ++i)
-        thumbnails[i] = &slotStrip.add<toolkit::Image>(
-            storage::slotTable[i].thumbnail,
-            Rect::ofSize(cellLeft(i), 0, storage::thumbnailSize, storage::thumbnailSize),
-            Cursor::Hand, toolkit::Image::Options{.stretch = true});
+    for (std::size_t i = 0; i < thumbnails.size(); ++i)
+        thumbnails[i] = createCell(slotStrip, storage::slotTable[i].thumbnail, i,
+                                   storage::thumbnailSize, Cursor::Hand, {.stretch = true});
     return thumbnails;
 }
 
@@ -110,11 +115,9 @@ painting::Swatches createSwatches(toolkit::Panel& leftColours, toolkit::Panel& r
 
 painting::Previews createPreviews(toolkit::Panel& widthStrip) {
     painting::Previews previews{};
-    for (std::size_t i = 0; i < painting::previewTable.size(); ++i)
-        previews[i] = &widthStrip.add<toolkit::Image>(
-            painting::previewTable[i].name,
-            Rect::ofSize(cellLeft(i), 0, painting::previewSize, painting::previewSize),
-            Cursor::Arrow, toolkit::Image::Options{});
+    for (std::size_t i = 0; i < previews.size(); ++i)
+        previews[i] = createCell(widthStrip, painting::previewTable[i].name, i,
+                                 painting::previewSize, Cursor::Arrow, {});
     return previews;
 }
 

@@ -38,9 +38,7 @@ template <class T> struct ZeroedAllocator {
 
 // Bit masks of the red, green and blue channels of a 16 or 32-bit pixel.
 struct ChannelMasks {
-    std::uint32_t red = 0;
-    std::uint32_t green = 0;
-    std::uint32_t blue = 0;
+    std::uint32_t red = 0, green = 0, blue = 0;
     friend bool operator==(const ChannelMasks&, const ChannelMasks&) = default;
 };
 

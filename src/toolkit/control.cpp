@@ -36,6 +36,12 @@ void fillRect(Bitmap& target, const Rect& area, Colour colour) {
         target.fillSpan(y, r.left, r.right, raw);
 }
 
+Colour buttonShadow() {
+    const Rgb face = buttonFace();
+    return Colour(static_cast<std::uint8_t>(face.r / 2), static_cast<std::uint8_t>(face.g / 2),
+                  static_cast<std::uint8_t>(face.b / 2));
+}
+
 void Panel::paint(Bitmap& target, const Rect& clip) const {
     fillRect(target, clientRect().intersected(clip), colours::buttonFace);
 }
@@ -53,16 +59,11 @@ void Bevel::paint(Bitmap& target, const Rect& clip) const {
     const Rect r = clientRect();
     const Rect shadow = r.width() == 1 ? Rect{r.left, r.bottom - 1, r.right, r.bottom}
                                        : Rect{r.right - 1, r.top, r.right, r.bottom};
-    fillRect(target, shadow.intersected(clip),
-             Colour(static_cast<std::uint8_t>(face.r / 2), static_cast<std::uint8_t>(face.g / 2),
-                    static_cast<std::uint8_t>(face.b / 2)));
+    fillRect(target, shadow.intersected(clip), buttonShadow());
 }
 
 void Shape::setPenColour(Colour c) {
-    if (c == penColour_)
-        return;
-    penColour_ = c;
-    invalidate();
+    changeLook(penColour_, c);
 }
 
 void Shape::paint(Bitmap& target, const Rect& clip) const {
@@ -94,10 +95,7 @@ Rect Image::toLocal(const Rect& r) const {
 }
 
 void Image::setPressed(bool pressed) {
-    if (pressed == pressed_)
-        return;
-    pressed_ = pressed;
-    invalidate();
+    changeLook(pressed_, pressed);
 }
 
 void Image::paint(Bitmap& target, const Rect& clip) const {

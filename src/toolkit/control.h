@@ -61,6 +61,14 @@ public:
 
 protected:
     virtual void invalidateClient(const Rect& client);
+    // Sets a member that the control's look depends on, and repaints the
+    // control when the value really changes.
+    template <class T> void changeLook(T& member, const T& value) {
+        if (member == value)
+            return;
+        member = value;
+        invalidate();
+    }
 
 private:
     std::string name_;
@@ -72,6 +80,8 @@ private:
 
 // Fills part of a backing picture with one colour (clip in its coordinates).
 void fillRect(Bitmap& target, const Rect& area, Colour colour);
+// The dark shade of the desktop's button face, for edges in shadow.
+Colour buttonShadow();
 
 // A flat panel in the button-face colour.
 class Panel : public Control {

@@ -6,6 +6,8 @@
 #include "toolkit/bmp.h"
 #include "toolkit/error.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -45,20 +47,7 @@ bool haveImageMagick() {
     return std::system("command -v convert-im6.q16 >/dev/null 2>&1") == 0;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string t = ::testing::TempDir() + "quarvel-bmp-XXXXXX";
-        if (::mkdtemp(t.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        path_ = t + "/";
-    }
-    ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
+using testsupport::TempFolder;
 
 Bytes slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

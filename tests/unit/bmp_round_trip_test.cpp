@@ -179,15 +179,17 @@ std::vector<Form> forms() {
     f.push_back({"b32mBgr", pattern(5, 32, 0, masksBgr), viaWriter, 32});
     // Core header (12 bytes, 3-byte colour entries).
     for (int bpp : {1, 4, 8, 24})
-        f.push_back({"core" + std::to_string(bpp), pattern(5, bpp, bpp <= 8 ? (1 << bpp) : 0),
+        f.push_back({std::string("core") + std::to_string(bpp),
+                     pattern(5, bpp, bpp <= 8 ? (1 << bpp) : 0),
                      [](const Bitmap& b) { return buildFile(specFor(b, 12)); }, bpp});
     // Top-down rows.
     for (int bpp : {1, 4, 8, 16, 24, 32})
-        f.push_back({"topdown" + std::to_string(bpp), pattern(5, bpp, bpp <= 8 ? 2 : 0),
+        f.push_back({std::string("topdown") + std::to_string(bpp),
+                     pattern(5, bpp, bpp <= 8 ? 2 : 0),
                      [](const Bitmap& b) { return buildFile(specFor(b, 40, true)); }, bpp});
     // 52, 56, V4 (108) and V5 (124) headers, masks inside the header.
     for (std::uint32_t hs : {52u, 56u, 108u, 124u})
-        f.push_back({"h" + std::to_string(hs) + "m565", pattern(5, 16, 0, masks565),
+        f.push_back({std::string("h") + std::to_string(hs) + "m565", pattern(5, 16, 0, masks565),
                      [=](const Bitmap& b) { return buildFile(specFor(b, hs)); }, 16});
     f.push_back({"v5b32masks", pattern(5, 32, 0, masksBgr),
                  [](const Bitmap& b) { return buildFile(specFor(b, 124)); }, 32});

@@ -4,6 +4,8 @@
 
 #include "toolkit/error.h"
 
+#include "temp_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,40 +35,7 @@ namespace {
 namespace files = toolkit::files;
 using Bytes = std::vector<std::uint8_t>;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string t = ::testing::TempDir() + "quarvel-files-XXXXXX";
-        if (::mkdtemp(t.data()) == nullptr)
-            throw std::runtime_error("mkdtemp failed");
-        ::chmod(t.c_str(), 0755); // children that drop root privileges must see into it
-        path_ = t + "/";
-    }
-    ~TempFolder() {
-        ::chmod(path_.c_str(), 0755);
-        std::system(("rm -rf '" + path_ + "'").c_str());
-    }
-    const std::string& path() const { return path_; }
-    std::string operator/(const std::string& name) const { return path_ + name; }
-
-    // The names in the folder.
-    std::set<std::string> names() const {
-        std::set<std::string> out;
-        DIR* dir = ::opendir(path_.c_str());
-        if (!dir)
-            return out;
-        while (const dirent* e = ::readdir(dir)) {
-            const std::string n = e->d_name;
-            if (n != "." && n != "..")
-                out.insert(n);
-        }
-        ::closedir(dir);
-        return out;
-    }
-
-private:
-    std::string path_;
-};
+using testsupport::TempFolder;
 
 void writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -5,13 +5,15 @@
 #include "toolkit/window.h"
 
 #include <QImage>
+#include <QTouchEvent>
 #include <QWidget>
 
 namespace host {
 
 // The window's client area as one widget: it shows the control tree, painted into
 // a backing picture, and hands every pointer event to the router, which finds
-// the control it belongs to.
+// the control it belongs to. Fingers and pens come as Qt's touch and tablet
+// events, taken here so that Qt makes no mouse events of them.
 class ClientWidget final : public QWidget {
 public:
     ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router,
@@ -30,10 +32,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void tabletEvent(QTabletEvent* event) override;
 
 private:
     void repaintClient(const toolkit::Rect& area);
     void press(QMouseEvent* event, bool doubleClick);
+    bool touch(QTouchEvent* event);
     toolkit::PointerEvent pointerEvent(QMouseEvent* event) const;
     void showCursorOf(toolkit::Point client);
 

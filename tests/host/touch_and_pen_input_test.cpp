@@ -182,15 +182,16 @@ TEST_F(TouchAndPenInputTest, ACancelledTouchReleasesItsControlMarkedCancelled) {
     QTouchEvent cancel(QEvent::TouchCancel, touchScreen());
     QCoreApplication::sendEvent(&widget, &cancel);
     EXPECT_TRUE(cancel.isAccepted());
-    EXPECT_EQ(log, (std::vector<std::string>{"D Area 5,7 touch #1 left L",
-                                             "M Strip 10,10 touch #2", "M Area 20,20 touch #1 L",
+    EXPECT_EQ(log, (std::vector<std::string>{"D Area 5,7 touch #1 left L", "M Strip 10,10 touch #2",
+                                             "M Area 20,20 touch #1 L",
                                              "U Area 20,20 touch #1 left cancelled"}));
     EXPECT_EQ(router.capturedBy(1), nullptr);
 }
 
 TEST_F(TouchAndPenInputTest, TouchPadFingersAreLeftToTheMousePointer) {
     static QPointingDevice* pad = QTest::createTouchDevice(QInputDevice::DeviceType::TouchPad);
-    const QEventPoint point(1, QEventPoint::Pressed, QPointF(15, 27), widget.mapToGlobal(QPointF(15, 27)));
+    const QEventPoint point(1, QEventPoint::Pressed, QPointF(15, 27),
+                            widget.mapToGlobal(QPointF(15, 27)));
     QTouchEvent begin(QEvent::TouchBegin, pad, Qt::NoModifier, {point});
     QCoreApplication::sendEvent(&widget, &begin);
     EXPECT_FALSE(begin.isAccepted());
@@ -217,8 +218,8 @@ TEST_F(TouchAndPenInputTest, MouseEventsMadeFromFingersOrPensAreNotRoutedAgain) 
                           Qt::LeftButton, Qt::NoModifier, c.device);
         QMouseEvent move(QEvent::MouseMove, at, widget.mapToGlobal(at), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier, c.device);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier, c.device);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier, c.device);
         for (QMouseEvent* e : {&press, &move, &release})
             QCoreApplication::sendEvent(&widget, e);
         EXPECT_EQ(log.size(), c.routed ? 3u : 0u);
@@ -239,8 +240,7 @@ TEST_F(TouchAndPenInputTest, PenButtonsActAsMouseButtons) {
          "U Area 5,7 pen right"},
         {"upper barrel button", &stylus, Qt::RightButton, "D Area 5,7 pen right R",
          "U Area 5,7 pen right"},
-        {"eraser end", &eraser, Qt::LeftButton, "D Area 5,7 pen right R",
-         "U Area 5,7 pen right"},
+        {"eraser end", &eraser, Qt::LeftButton, "D Area 5,7 pen right R", "U Area 5,7 pen right"},
         {"puck's middle button", &puck, Qt::MiddleButton, "D Area 5,7 pen middle M",
          "U Area 5,7 pen middle"},
     };

@@ -253,10 +253,9 @@ TEST_F(FingerRouterTest, CancellingReleasesEveryCapturedFingerMarkedCancelled) {
     router.cancelTouches();
     move(1, {50, 50}); // after the cancel the fingers are gone
     up(3, {80, 10});
-    EXPECT_EQ(log, (std::vector<std::string>{"down P 30,30 #1 L", "move P 35,40 #1 L",
-                                             "move S 50,10 #2", "down P 80,10 #3 L",
-                                             "up P 35,40 #1 cancelled",
-                                             "up P 80,10 #3 cancelled"}));
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "down P 30,30 #1 L", "move P 35,40 #1 L", "move S 50,10 #2",
+                       "down P 80,10 #3 L", "up P 35,40 #1 cancelled", "up P 80,10 #3 cancelled"}));
 }
 
 TEST_F(FingerRouterTest, UnknownFingersAreIgnoredAndADownAgainEndsTheFirstTouch) {

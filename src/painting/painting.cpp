@@ -80,36 +80,37 @@ void Painting::endStep() {
 }
 
 void Painting::endStepUnlessDrawing() {
-    if (!penDrawing_ && fingers_.empty())
+    if (!penStroke_ && fingers_.empty())
         endStep();
 }
 
 void Painting::beginStroke(Point p) {
     ensurePicture();
-    penDrawing_ = true;
+    penStroke_ = true;
     canvas_.moveTo(p);
     lineTo(p);
 }
 
 void Painting::strokeTo(Point p) {
     ensurePicture();
-    penDrawing_ = true;
+    penStroke_ = true;
     lineTo(p);
 }
 
 void Painting::endStroke() {
-    penDrawing_ = false;
+    penStroke_ = false;
     endStepUnlessDrawing();
 }
 
 void Painting::fingerLine(int finger, Point from, Point to) {
     ensurePicture();
-    // The pen's own stroke, drawn at the same time, goes on from its place.
+    // A stroke from the pen position drawn at the same time (the mouse's) goes
+    // on from where it was.
     const Point pen = canvas_.penPos();
     canvas_.moveTo(from);
     lineTo(to);
     fingers_[finger] = to;
-    if (penDrawing_)
+    if (penStroke_)
         canvas_.moveTo(pen);
 }
 

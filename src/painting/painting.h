@@ -55,8 +55,8 @@ public:
     void endStroke();
     // Fingers draw strokes of their own at the same time, each from its own
     // last point, told apart by the finger's id. The strokes drawn together
-    // (fingers' and the pen's) make one step, which ends as the last of them
-    // does.
+    // (the fingers' and the one from the pen position) make one step, which
+    // ends as the last of them does.
     void beginFingerStroke(int finger, toolkit::Point p);
     void fingerStrokeTo(int finger, toolkit::Point p);
     void endFingerStroke(int finger);
@@ -102,7 +102,8 @@ private:
     // Holds the pen; it draws on picture_, which a replace refills in place.
     toolkit::Canvas canvas_;
     bool stepOpen_ = false;
-    bool penDrawing_ = false;
+    // A stroke from the pen position goes on.
+    bool penStroke_ = false;
     // The last point of each finger that draws.
     std::map<int, toolkit::Point> fingers_;
     History history_;

@@ -185,6 +185,13 @@ TEST_F(TouchAndPenDrawingTest, ATapActsOnEachKindOfControlAsItsRuleSays) {
          [&] { return paintingIsWhite(); }},
         {"undo", centreOf(controls().undoButton), drawDot, dotOnly,
          [&] { return paintingIsWhite() && !painting().canUndo() && painting().canRedo(); }},
+        {"redo", centreOf(controls().redoButton),
+         [&] {
+             drawDot();
+             screen.undo();
+         },
+         [&] { return paintingIsWhite(); },
+         [&] { return dotOnly() && painting().canUndo() && !painting().canRedo(); }},
         {"thumbnail", centreOf(*controls().thumbnails[0]), drawDot,
          [&] { return dotOnly() && folder.names().count(storage::slotTable[0].file) == 0; },
          [&] {

@@ -99,7 +99,7 @@ void MainScreen::wire() {
         toolkit::Control& button = *pictureButtons_[i];
         button.onPress = [this, i](const PointerEvent& e) { pressButton(i, e); };
         button.onMove = [this, i](const PointerEvent& e) { moveOverButton(i, e); };
-        button.onRelease = [this, i](const PointerEvent&) { releaseButton(i); };
+        button.onRelease = [this, i](const PointerEvent& e) { releaseButton(i, e); };
     }
 }
 
@@ -131,6 +131,11 @@ std::optional<std::string> MainScreen::programEnding() {
 }
 
 void MainScreen::pressOnPainting(const PointerEvent& event) {
+    // Each finger draws its own line, beside the others.
+    if (event.kind == toolkit::PointerKind::Touch) {
+        painting_.beginFingerStroke(event.id, event.position);
+        return;
+    }
     // A press with no other drawing button held starts a stroke of its own,
     // even when the release of the last one went elsewhere.
     const toolkit::Held others(event.held.flags() & ~toolkit::Held::of(event.button));
@@ -140,7 +145,9 @@ void MainScreen::pressOnPainting(const PointerEvent& event) {
 }
 
 void MainScreen::moveOnPainting(const PointerEvent& event) {
-    if (event.held.drawing()) {
+    if (event.kind == toolkit::PointerKind::Touch && event.held.drawing()) {
+        painting_.fingerStrokeTo(event.id, event.position);
+    } else if (event.held.drawing()) {
         painting_.strokeTo(event.position);
     } else {
         painting_.endStroke();
@@ -150,6 +157,10 @@ void MainScreen::moveOnPainting(const PointerEvent& event) {
 }
 
 void MainScreen::releaseOnPainting(const PointerEvent& event) {
+    if (event.kind == toolkit::PointerKind::Touch) {
+        painting_.endFingerStroke(event.id);
+        return;
+    }
     // The stroke ends when no drawing button is held any more.
     if (!event.held.drawing())
         painting_.endStroke();
@@ -187,7 +198,10 @@ void MainScreen::moveOverButton(std::size_t button, const PointerEvent& event) {
     showPressedLook();
 }
 
-void MainScreen::releaseButton(std::size_t button) {
+void MainScreen::releaseButton(std::size_t button, const PointerEvent& event) {
+    // A finger the system took away never clicks.
+    if (event.cancelled)
+        clickFlags_[button] = false;
     pointerOver_ = noButton;
     showPressedLook();
     if (!clickFlags_[button])

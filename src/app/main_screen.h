@@ -68,7 +68,7 @@ private:
     void moveOverPreview(std::size_t preview, const toolkit::PointerEvent& event);
     void pressButton(std::size_t button, const toolkit::PointerEvent& event);
     void moveOverButton(std::size_t button, const toolkit::PointerEvent& event);
-    void releaseButton(std::size_t button);
+    void releaseButton(std::size_t button, const toolkit::PointerEvent& event);
 
     toolkit::Image& buttonControl(const PictureButtonSpec& button);
     bool isOver(std::size_t button, const toolkit::PointerEvent& event) const;

@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTabletEvent>
+#include <QTouchEvent>
 #include <utility>
 
 namespace host {
@@ -20,6 +22,9 @@ ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& rout
                static_cast<qsizetype>(backing_.stride()), QImage::Format_RGB32) {
     setFixedSize(window.width(), window.height());
     setMouseTracking(true);
+    // A pen hovering in proximity chooses colours and widths as the mouse does.
+    setTabletTracking(true);
+    setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setCursor(cursorShape(shownCursor_));
     toolkit::renderWindow(window_, backing_, {0, 0, window.width(), window.height()});
@@ -66,6 +71,15 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
 }
 
 bool ClientWidget::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        return touch(static_cast<QTouchEvent*>(event));
+    default:
+        break;
+    }
     // Another window took the pointer away in the middle of a left-button drag:
     // the release will never come here.
     if (event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate) {
@@ -93,27 +107,110 @@ void ClientWidget::press(QMouseEvent* event, bool doubleClick) {
 }
 
 void ClientWidget::mousePressEvent(QMouseEvent* event) {
-    press(event, false);
+    if (!madeFromTouchOrPen(*event))
+        press(event, false);
 }
 
 // Qt delivers the second press of a double click as this event only.
 void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    press(event, true);
+    if (!madeFromTouchOrPen(*event))
+        press(event, true);
 }
 
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
+    if (madeFromTouchOrPen(*event))
+        return;
     const toolkit::PointerEvent e = pointerEvent(event);
     routeAndShow([&] { router_.move(e); });
     showCursorOf(e.position);
 }
 
 void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (madeFromTouchOrPen(*event))
+        return;
     toolkit::PointerEvent e = pointerEvent(event);
     if (const auto button = routerButton(event->button())) {
         e.button = *button;
         routeAndShow([&] { router_.release(e); });
     }
     showCursorOf(e.position);
+}
+
+bool ClientWidget::touch(QTouchEvent* event) {
+    // A touch pad's points lie on the pad, not on the window; the pad moves
+    // the mouse pointer instead.
+    if (event->device()->type() != QInputDevice::DeviceType::TouchScreen) {
+        event->ignore();
+        return false;
+    }
+    // Accepted, Qt makes no mouse events of the fingers.
+    event->accept();
+    if (event->type() == QEvent::TouchCancel) {
+        routeAndShow([&] { router_.cancelTouches(); });
+        return true;
+    }
+    routeAndShow([&] { routeTouchPoints(*event); });
+    return true;
+}
+
+void ClientWidget::routeTouchPoints(const QTouchEvent& event) {
+    const toolkit::Held keys = routerHeld(event.modifiers(), Qt::NoButton);
+    for (const QEventPoint& point : event.points()) {
+        toolkit::PointerEvent e;
+        e.position = routerPoint(point.position());
+        e.held = keys;
+        e.kind = toolkit::PointerKind::Touch;
+        e.id = point.id();
+        switch (point.state()) {
+        case QEventPoint::Pressed:
+            router_.touchDown(e);
+            break;
+        case QEventPoint::Updated:
+            router_.touchMove(e);
+            break;
+        case QEventPoint::Released:
+            router_.touchUp(e);
+            break;
+        default: // a finger that stayed where it was
+            break;
+        }
+    }
+}
+
+void ClientWidget::tabletEvent(QTabletEvent* event) {
+    // Accepted, Qt makes no mouse events of the pen.
+    event->accept();
+    const QPointingDevice::PointerType pointer = event->pointerType();
+    toolkit::PointerEvent e;
+    e.position = routerPoint(event->position());
+    e.held = penHeld(event->modifiers(), event->buttons(), pointer);
+    e.kind = toolkit::PointerKind::Pen;
+    const auto button = penButton(event->button(), pointer);
+    routeAndShow([&] { routePen(event->type(), e, button); });
+    showCursorOf(e.position);
+}
+
+void ClientWidget::routePen(QEvent::Type type, toolkit::PointerEvent e,
+                            std::optional<toolkit::PointerButton> button) {
+    switch (type) {
+    case QEvent::TabletPress:
+        if (button) {
+            e.button = *button;
+            router_.press(e);
+        }
+        break;
+    case QEvent::TabletMove:
+        router_.move(e);
+        break;
+    case QEvent::TabletRelease:
+        if (button) {
+            e.button = *button;
+            router_.release(e);
+        }
+        break;
+    default:
+        break;
+    }
 }
 
 void ClientWidget::showCursorOf(toolkit::Point client) {

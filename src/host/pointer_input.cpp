@@ -41,4 +41,50 @@ toolkit::Point routerPoint(QPointF position) {
             static_cast<std::int32_t>(std::floor(position.y()))};
 }
 
+bool madeFromTouchOrPen(const QMouseEvent& event) {
+    using Type = QInputDevice::DeviceType;
+    switch (event.device()->type()) {
+    case Type::TouchScreen:
+    case Type::Stylus:
+    case Type::Airbrush:
+    case Type::Puck:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+bool isPen(QPointingDevice::PointerType pointer) {
+    return pointer == QPointingDevice::PointerType::Pen ||
+           pointer == QPointingDevice::PointerType::Eraser;
+}
+} // namespace
+
+std::optional<toolkit::PointerButton> penButton(Qt::MouseButton button,
+                                                QPointingDevice::PointerType pointer) {
+    if (!isPen(pointer))
+        return routerButton(button);
+    if (button == Qt::LeftButton)
+        return pointer == QPointingDevice::PointerType::Eraser ? toolkit::PointerButton::Right
+                                                               : toolkit::PointerButton::Left;
+    // Which barrel button Qt reports as which differs between window systems.
+    if (button == Qt::MiddleButton || button == Qt::RightButton)
+        return toolkit::PointerButton::Right;
+    return std::nullopt;
+}
+
+Held penHeld(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons,
+             QPointingDevice::PointerType pointer) {
+    if (!isPen(pointer))
+        return routerHeld(modifiers, buttons);
+    Qt::MouseButtons mapped;
+    if (buttons & Qt::LeftButton)
+        mapped |=
+            pointer == QPointingDevice::PointerType::Eraser ? Qt::RightButton : Qt::LeftButton;
+    if (buttons & (Qt::MiddleButton | Qt::RightButton))
+        mapped |= Qt::RightButton;
+    return routerHeld(modifiers, mapped);
+}
+
 } // namespace host

@@ -3,7 +3,9 @@
 #include "toolkit/geometry.h"
 #include "toolkit/pointer.h"
 
+#include <QMouseEvent>
 #include <QPointF>
+#include <QPointingDevice>
 #include <Qt>
 #include <optional>
 
@@ -21,5 +23,19 @@ toolkit::Held routerHeld(Qt::KeyboardModifiers modifiers, Qt::MouseButtons butto
 // The logical pixel that holds a position, which at fractional display scales
 // is not a whole number.
 toolkit::Point routerPoint(QPointF position);
+
+// A mouse event Qt made from a finger or a pen, which reach the router on
+// their own: routing it too would deliver the same touch twice.
+bool madeFromTouchOrPen(const QMouseEvent& event);
+
+// A pen's button as the router sees it: the tip draws as the left button, the
+// eraser end and the barrel buttons as the right one. A tablet's puck (a
+// Cursor) has the mouse's buttons.
+std::optional<toolkit::PointerButton> penButton(Qt::MouseButton button,
+                                                QPointingDevice::PointerType pointer);
+// The keys and the pen's buttons held after the event, mapped as penButton
+// maps them.
+toolkit::Held penHeld(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons,
+                      QPointingDevice::PointerType pointer);
 
 } // namespace host

@@ -60,39 +60,77 @@ void Painting::historyChanged() {
 }
 
 void Painting::lineTo(Point p) {
-    if (!inStroke_) {
+    if (!stepOpen_) {
         // A drawn picture can no longer be written back as the bytes it was
         // read from; it changes form before the first step is recorded.
         picture_.prepareForDrawing();
         history_.beginStep();
-        inStroke_ = true;
+        stepOpen_ = true;
     }
     history_.aboutToChange(picture_, lineArea(canvas_.penPos(), p, canvas_.pen.width));
     changed(canvas_.lineTo(p));
 }
 
+void Painting::endStep() {
+    if (!stepOpen_)
+        return;
+    stepOpen_ = false;
+    history_.endStep(picture_);
+    historyChanged();
+}
+
+void Painting::endStepUnlessDrawing() {
+    if (!penStroke_ && fingers_.empty())
+        endStep();
+}
+
 void Painting::beginStroke(Point p) {
     ensurePicture();
+    penStroke_ = true;
     canvas_.moveTo(p);
     lineTo(p);
 }
 
 void Painting::strokeTo(Point p) {
     ensurePicture();
+    penStroke_ = true;
     lineTo(p);
 }
 
 void Painting::endStroke() {
-    if (!inStroke_)
-        return;
-    inStroke_ = false;
-    history_.endStep(picture_);
-    historyChanged();
+    penStroke_ = false;
+    endStepUnlessDrawing();
+}
+
+void Painting::fingerLine(int finger, Point from, Point to) {
+    ensurePicture();
+    // A stroke from the pen position drawn at the same time (the mouse's) goes
+    // on from where it was.
+    const Point pen = canvas_.penPos();
+    canvas_.moveTo(from);
+    lineTo(to);
+    fingers_[finger] = to;
+    if (penStroke_)
+        canvas_.moveTo(pen);
+}
+
+void Painting::beginFingerStroke(int finger, Point p) {
+    fingerLine(finger, p, p);
+}
+
+void Painting::fingerStrokeTo(int finger, Point p) {
+    const auto last = fingers_.find(finger);
+    fingerLine(finger, last != fingers_.end() ? last->second : p, p);
+}
+
+void Painting::endFingerStroke(int finger) {
+    fingers_.erase(finger);
+    endStepUnlessDrawing();
 }
 
 void Painting::clear() {
     ensurePicture();
-    endStroke();
+    endStep();
     picture_.prepareForDrawing();
     history_.beginStep();
     history_.aboutToChange(picture_, {0, 0, areaWidth, areaHeight});
@@ -108,7 +146,7 @@ void Painting::clear() {
 }
 
 void Painting::replace(toolkit::Bitmap picture) {
-    inStroke_ = false;
+    stepOpen_ = false;
     history_.clear();
     picture_ = std::move(picture);
     hasPicture_ = true;
@@ -125,7 +163,7 @@ void Painting::clearAfresh() {
 }
 
 void Painting::undo() {
-    endStroke();
+    endStep();
     if (!hasPicture_)
         return;
     changed(history_.undo(picture_));
@@ -133,7 +171,7 @@ void Painting::undo() {
 }
 
 void Painting::redo() {
-    endStroke();
+    endStep();
     if (!hasPicture_)
         return;
     changed(history_.redo(picture_));

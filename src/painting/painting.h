@@ -7,6 +7,7 @@
 #include "toolkit/geometry.h"
 
 #include <functional>
+#include <map>
 
 namespace painting {
 
@@ -52,7 +53,14 @@ public:
     void beginStroke(toolkit::Point p);
     void strokeTo(toolkit::Point p);
     void endStroke();
-    bool inStroke() const { return inStroke_; }
+    // Fingers draw strokes of their own at the same time, each from its own
+    // last point, told apart by the finger's id. The strokes drawn together
+    // (the fingers' and the one from the pen position) make one step, which
+    // ends as the last of them does.
+    void beginFingerStroke(int finger, toolkit::Point p);
+    void fingerStrokeTo(int finger, toolkit::Point p);
+    void endFingerStroke(int finger);
+    bool inStroke() const { return stepOpen_; }
 
     // Whitens the area's part of the picture, as one step of the history; the
     // pen stays as it is.
@@ -82,13 +90,22 @@ private:
     void changed(const toolkit::Rect& area);
     // Draws a line from the pen position, recorded in the open step.
     void lineTo(toolkit::Point p);
+    // Draws a finger's line from `from` to `to`.
+    void fingerLine(int finger, toolkit::Point from, toolkit::Point to);
+    // Ends the open step, whatever still draws.
+    void endStep();
+    void endStepUnlessDrawing();
     void historyChanged();
 
     toolkit::Bitmap picture_;
     bool hasPicture_ = false;
     // Holds the pen; it draws on picture_, which a replace refills in place.
     toolkit::Canvas canvas_;
-    bool inStroke_ = false;
+    bool stepOpen_ = false;
+    // A stroke from the pen position goes on.
+    bool penStroke_ = false;
+    // The last point of each finger that draws.
+    std::map<int, toolkit::Point> fingers_;
     History history_;
 };
 

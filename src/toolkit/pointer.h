@@ -47,6 +47,8 @@ private:
 // `button` is the button that changed; `held` tells what is held after the
 // event (for a press the pressed button is among them, for a release it is not).
 // `id` tells apart the fingers touching at once; a mouse is always 0.
+// `cancelled` marks a release the system forced (it took a finger away): it
+// ends what the press began and does nothing else.
 struct PointerEvent {
     Point position;
     PointerButton button = PointerButton::Left;
@@ -54,6 +56,7 @@ struct PointerEvent {
     bool doubleClick = false;
     PointerKind kind = PointerKind::Mouse;
     int id = 0;
+    bool cancelled = false;
 };
 
 enum class Cursor : std::uint8_t { Default, Arrow, Hand, Busy };

@@ -3,6 +3,8 @@
 #include "toolkit/application.h"
 #include "toolkit/window.h"
 
+#include <map>
+
 namespace toolkit {
 
 // Delivers pointer events to the controls of a window. An event goes to the
@@ -26,14 +28,41 @@ public:
     // The window system took the pointer away (another window grabbed it).
     void cancelCapture() { captured_ = nullptr; }
 
+    // Fingers on a touch screen, told apart by their ids; the events carry
+    // client positions and the keys held. A finger takes its role where it
+    // touches down and keeps it until it lifts: on a control with a press
+    // handler it is a left button held down and captured by that control
+    // (press, moves, release, all with the Left flag held while it touches);
+    // anywhere else it is a pointer hovering with no button held, each move
+    // going to the control under it. Fingers capture independently of each
+    // other and of the mouse.
+    void touchDown(const PointerEvent& event);
+    void touchMove(const PointerEvent& event);
+    void touchUp(const PointerEvent& event);
+    // The system took every finger away: each control holding one gets a
+    // release marked cancelled at the finger's last position.
+    void cancelTouches();
+    // The control a finger is captured by, or nullptr (a hovering finger or
+    // none).
+    Control* capturedBy(int finger) const;
+
 private:
     Control* target(const PointerEvent& event);
     void deliver(Control* control, const PointerHandler Control::*handler,
                  const PointerEvent& event);
 
+    // A finger that touches: the control it is captured by (nullptr while
+    // it hovers) and where it was last.
+    struct Finger {
+        Control* captured = nullptr;
+        Point position;
+    };
+    void lift(int id, const Finger& finger, PointerEvent release);
+
     Window& window_;
     Application& app_;
     Control* captured_ = nullptr;
+    std::map<int, Finger> fingers_;
 };
 
 } // namespace toolkit

@@ -135,6 +135,148 @@ TEST_F(RouterTest, EverythingButThePositionReachesTheControlAsSent) {
     EXPECT_EQ(got.id, 3);
 }
 
+// Fingers: a 300 by 100 window with a drawing area P (press, move, release)
+// at (0, 0), a strip S that only follows moves at (100, 0), and a control C
+// without handlers at (200, 0). The window follows moves.
+class FingerRouterTest : public ::testing::Test {
+protected:
+    FingerRouterTest() {
+        watch(form, false);
+        watch(area, true);
+        watch(strip, false);
+    }
+    void watch(Control& c, bool presses) {
+        const auto note = [this, &c](const char* what) {
+            return [this, &c, what](const toolkit::PointerEvent& e) {
+                std::string line = std::string(what) + " " + c.name() + " " +
+                                   std::to_string(e.position.x) + "," +
+                                   std::to_string(e.position.y) + " #" + std::to_string(e.id);
+                if (e.held.has(Held::Left))
+                    line += " L";
+                if (e.cancelled)
+                    line += " cancelled";
+                log.push_back(line);
+                events.push_back(e);
+            };
+        };
+        c.onMove = note("move");
+        if (presses) {
+            c.onPress = note("down");
+            c.onRelease = note("up");
+        }
+    }
+    static toolkit::PointerEvent finger(int id, Point p, Held keys = {}) {
+        toolkit::PointerEvent e;
+        e.position = p;
+        e.held = keys;
+        e.id = id;
+        return e;
+    }
+    void down(int id, Point p) { router.touchDown(finger(id, p)); }
+    void move(int id, Point p) { router.touchMove(finger(id, p)); }
+    void up(int id, Point p) { router.touchUp(finger(id, p)); }
+
+    toolkit::Window form{"F", "test", 300, 100};
+    Control& area = form.add<toolkit::Panel>("P", Rect::ofSize(0, 0, 100, 100));
+    Control& strip = form.add<toolkit::Panel>("S", Rect::ofSize(100, 0, 100, 50));
+    Control& swallower = form.add<toolkit::Panel>("C", Rect::ofSize(200, 0, 100, 50));
+    NullServices services;
+    toolkit::Application app{services};
+    toolkit::PointerRouter router{form, app};
+    std::vector<std::string> log;
+    std::vector<toolkit::PointerEvent> events;
+};
+
+TEST_F(FingerRouterTest, AFingerDownOnAPressableControlIsALeftButtonCapturedThere) {
+    down(7, {10, 20});
+    move(7, {150, 20});  // over S: still P's
+    move(7, {-50, 300}); // outside the window: still P's
+    move(7, {40, 50});
+    up(7, {40, 51});
+    move(7, {150, 20}); // lifted: the finger is gone
+    EXPECT_EQ(log, (std::vector<std::string>{"down P 10,20 #7 L", "move P 150,20 #7 L",
+                                             "move P -50,300 #7 L", "move P 40,50 #7 L",
+                                             "up P 40,51 #7"}));
+    for (const toolkit::PointerEvent& e : events) {
+        EXPECT_EQ(e.kind, toolkit::PointerKind::Touch);
+        EXPECT_EQ(e.button, PointerButton::Left);
+    }
+    EXPECT_EQ(router.capturedBy(7), nullptr);
+    EXPECT_EQ(router.captured(), nullptr) << "the mouse's capture is another";
+}
+
+TEST_F(FingerRouterTest, AFingerDownElsewhereHoversWithNoButtonHeld) {
+    down(2, {150, 10}); // S has no press handler: a move at once
+    move(2, {150, 40});
+    move(2, {50, 40});  // over P: a hovering move, P does not capture it
+    move(2, {250, 10}); // C swallows
+    move(2, {400, 10}); // outside the window: nobody
+    move(2, {250, 80}); // the window itself
+    up(2, {250, 80});   // a hovering finger's lift reaches nobody
+    EXPECT_EQ(log, (std::vector<std::string>{"move S 50,10 #2", "move S 50,40 #2",
+                                             "move P 50,40 #2", "move F 250,80 #2"}));
+    EXPECT_EQ(router.capturedBy(2), nullptr);
+}
+
+TEST_F(FingerRouterTest, FingersCaptureApartFromEachOtherAndFromTheMouse) {
+    router.press({.position = {20, 20}, .button = PointerButton::Left, .held = Held::Left});
+    down(1, {30, 30});
+    down(2, {150, 30});
+    move(1, {160, 30});
+    router.move({.position = {250, 90}, .held = Held::Left});
+    move(2, {60, 60});
+    up(1, {70, 70});
+    EXPECT_EQ(router.captured(), &area) << "a finger's lift leaves the mouse's capture";
+    router.release({.position = {250, 90}, .button = PointerButton::Left, .held = {}});
+    down(3, {40, 40});
+    EXPECT_EQ(router.capturedBy(3), &area);
+    move(3, {150, 20});
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "down P 20,20 #0 L",  // the mouse
+                       "down P 30,30 #1 L",  //
+                       "move S 50,30 #2",    // hovering finger
+                       "move P 160,30 #1 L", // captured finger over S
+                       "move P 250,90 #0 L", // the mouse, still captured
+                       "move P 60,60 #2",    // hovering finger over P
+                       "up P 70,70 #1",      //
+                       "up P 250,90 #0",     //
+                       "down P 40,40 #3 L",  //
+                       "move P 150,20 #3 L", // the mouse's release left it
+                   }));
+}
+
+TEST_F(FingerRouterTest, CancellingReleasesEveryCapturedFingerMarkedCancelled) {
+    down(1, {30, 30});
+    move(1, {35, 40});
+    down(2, {150, 10});
+    down(3, {80, 10});
+    router.cancelTouches();
+    move(1, {50, 50}); // after the cancel the fingers are gone
+    up(3, {80, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "down P 30,30 #1 L", "move P 35,40 #1 L", "move S 50,10 #2",
+                       "down P 80,10 #3 L", "up P 35,40 #1 cancelled", "up P 80,10 #3 cancelled"}));
+}
+
+TEST_F(FingerRouterTest, UnknownFingersAreIgnoredAndADownAgainEndsTheFirstTouch) {
+    move(9, {30, 30});
+    up(9, {30, 30});
+    EXPECT_TRUE(log.empty());
+    down(4, {30, 30});
+    down(4, {150, 10}); // its lift was lost: the first touch ends, cancelled
+    move(4, {160, 10});
+    EXPECT_EQ(log, (std::vector<std::string>{"down P 30,30 #4 L", "up P 30,30 #4 cancelled",
+                                             "move S 50,10 #4", "move S 60,10 #4"}));
+}
+
+TEST_F(FingerRouterTest, FingersCarryTheKeysButNoMouseButtons) {
+    router.touchDown(finger(1, {10, 10}, Held::Shift | Held::Right | Held::Middle));
+    router.touchDown(finger(2, {150, 10}, Held::Ctrl | Held::Left));
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].held, Held::Shift | Held::Left);
+    EXPECT_EQ(events[1].held, Held(Held::Ctrl)) << "a hovering finger holds no button";
+}
+
 TEST(ReportTextTest, AFullStopIsAddedAfterCharactersThatSortAfterIt) {
     EXPECT_EQ(toolkit::reportText("Stream read error"), "Stream read error.");
     EXPECT_EQ(toolkit::reportText("Cannot open file /a/b.bmp"), "Cannot open file /a/b.bmp.");

@@ -105,10 +105,12 @@ void MainScreen::wire() {
 
 void MainScreen::start() {
     const std::string last = storage::pathOf(programFolder_, storage::lastPictureFile);
+    // Without a picture file the painting starts white: its first use makes
+    // it so.
     if (storage::holdsPicture(last))
         painting_.replace(storage::readPicture(last));
     else
-        painting_.clear();
+        painting_.current();
     painting_.setColour(toolkit::colours::black);
     painting_.setLineWidth(4);
     palette_.markBlack();

@@ -1,6 +1,7 @@
 #include "host/opaque_pixels.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace host {
 
@@ -9,10 +10,16 @@ void makeOpaque(toolkit::Bitmap& picture, const toolkit::Rect& area) {
     const int right = std::min(area.right, picture.width());
     const int top = std::max(area.top, 0);
     const int bottom = std::min(area.bottom, picture.height());
+    // Whole pixels at a time, which the compiler turns into wide stores.
+    constexpr std::uint32_t opaque = 0xff000000u;
     for (int y = top; y < bottom; ++y) {
         std::uint8_t* row = picture.row(y);
-        for (int x = left; x < right; ++x)
-            row[x * 4 + 3] = 0xff;
+        for (int x = left; x < right; ++x) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, row + 4 * x, 4);
+            pixel |= opaque;
+            std::memcpy(row + 4 * x, &pixel, 4);
+        }
     }
 }
 

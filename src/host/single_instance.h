@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QLocalServer>
+#include <QLockFile>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -9,11 +9,15 @@
 namespace host {
 
 // One running program per program folder: the pictures there are shared, and two
-// programs swapping through the same files lose paintings. The first program of a
-// folder listens on a local socket named after the folder (in the user's runtime
-// folder); a later start finds it there, asks it to come to the front and ends.
-// A socket or lock left behind by a killed program is cleared at the next start.
+// programs swapping through the same files lose paintings. The first program of
+// a folder holds a lock file named after the folder (in the user's runtime
+// folder) for as long as it runs; a later start finds the holder through the lock,
+// asks it with a signal (SIGUSR1, carrying the folder's key) to come to the
+// front, and ends. The lock of a killed program is found stale and taken over.
 // Where no runtime folder can be used, every start goes on as usual.
+//
+// A lock file and a signal need nothing beyond Qt Core: a local socket would
+// load Qt's network library, which costs start-up time and memory.
 class SingleInstance {
 public:
     // Needs the application object. Decides at once: see anotherIsRunning().
@@ -29,15 +33,18 @@ public:
     // What to do when a later start asks this program to come to the front.
     void onActivationRequest(std::function<void()> activate);
 
-    // The socket's name (a full path) for a folder, or empty where there is no
+    // The lock file's name (a full path) for a folder, or empty where there is no
     // usable runtime folder (or no folder).
-    static QString serverNameFor(const QString& programFolder);
+    static QString lockNameFor(const QString& programFolder);
 
 private:
-    bool askRunningProgram(const QString& name);
+    bool askHolder();
+    void listen();
+    static void activationRequested(int key);
 
+    int key_ = 0;
     bool anotherIsRunning_ = false;
-    std::unique_ptr<QLocalServer> server_;
+    std::unique_ptr<QLockFile> lock_;
     std::function<void()> activate_;
 };
 

@@ -1,5 +1,5 @@
 // One program per program folder: a second start finds the first and asks it to
-// come to the front; different folders, stale sockets and a missing runtime folder.
+// come to the front; different folders, stale locks and a missing runtime folder.
 
 #include "host/single_instance.h"
 
@@ -61,28 +61,24 @@ TEST_F(SingleInstanceTest, ASecondStartInTheSameFolderAsksTheFirstToComeToTheFro
 }
 
 TEST_F(SingleInstanceTest, WhatAGoneProgramLeftBehindDoesNotBlockTheNextStart) {
-    const QString name = host::SingleInstance::serverNameFor(folderA.path());
+    const QString name = host::SingleInstance::lockNameFor(folderA.path());
     ASSERT_FALSE(name.isEmpty());
     ASSERT_TRUE(name.startsWith(runtime.path()));
-    // A socket file and a lock file of a program that was killed at its start.
-    {
-        QFile socketFile(name);
-        ASSERT_TRUE(socketFile.open(QIODevice::WriteOnly));
-    }
+    // The lock file of a program that was killed at its start.
     const pid_t child = ::fork();
     if (child == 0) {
-        QLockFile lock(name + ".lock");
+        QLockFile lock(name);
         ::_exit(lock.tryLock(0) ? 0 : 1); // gone without unlocking
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    ASSERT_TRUE(QFile::exists(name + ".lock"));
+    ASSERT_TRUE(QFile::exists(name));
     {
         host::SingleInstance first(folderA.path());
         EXPECT_FALSE(first.anotherIsRunning());
         const host::SingleInstance second(folderA.path());
-        EXPECT_TRUE(second.anotherIsRunning()) << "the first took the socket over";
+        EXPECT_TRUE(second.anotherIsRunning()) << "the first took the lock over";
     }
     const host::SingleInstance afterTheFirstEnded(folderA.path());
     EXPECT_FALSE(afterTheFirstEnded.anotherIsRunning());
@@ -94,7 +90,7 @@ TEST_F(SingleInstanceTest, WithoutARuntimeFolderEveryStartGoesOn) {
     const std::optional<std::string> oldTemp =
         std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
     ::setenv("TMPDIR", "/proc/version", 1); // a file: no folder can be made in it
-    EXPECT_TRUE(host::SingleInstance::serverNameFor(folderA.path()).isEmpty());
+    EXPECT_TRUE(host::SingleInstance::lockNameFor(folderA.path()).isEmpty());
     const host::SingleInstance first(folderA.path());
     const host::SingleInstance second(folderA.path());
     EXPECT_FALSE(first.anotherIsRunning());

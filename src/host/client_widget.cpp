@@ -26,7 +26,8 @@ ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& rout
     setTabletTracking(true);
     setAttribute(Qt::WA_AcceptTouchEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(cursorShape(shownCursor_));
+    // The arrow is every widget's own pointer: setting it here would load the
+    // desktop's pointer theme before the first frame, for nothing.
     toolkit::renderWindow(window_, backing_, {0, 0, window.width(), window.height()});
     makeOpaque(backing_, {0, 0, window.width(), window.height()});
     window_.setRepaintListener([this](const toolkit::Rect& area) { repaintClient(area); });

@@ -11,23 +11,18 @@ using toolkit::Rect;
 
 namespace {
 
-constexpr int paintingLeft = 65;
-constexpr int paintingTop = 65;
-constexpr int stripHeight = 64;
-constexpr int columnWidth = 64;
-constexpr int leftColumnLeft = 0;
-constexpr int rightColumnLeft = 667;
-constexpr int widthStripTop = 578;
+// The painting's top-left corner; the strips above and below it and the
+// columns beside it are 64 pixels high or wide, as are the picture buttons.
+constexpr int paintingLeft = 65, paintingTop = 65;
+constexpr int stripHeight = 64, columnWidth = 64;
+constexpr int leftColumnLeft = 0, rightColumnLeft = 667, widthStripTop = 578;
 // Thumbnails and previews: the first one's left edge in its strip, and the
 // distance from one to the next.
-constexpr int firstCellLeft = 124;
-constexpr int cellPitch = 72;
-constexpr int clearButtonLeft = 0;
-constexpr int stopButtonLeft = 666;
-// Undo and redo sit centred in the slot strip's free parts left and right of
-// the thumbnails.
-constexpr int undoButtonLeft = 30;
-constexpr int redoButtonLeft = 506;
+constexpr int firstCellLeft = 124, cellPitch = 72;
+// Clear and stop in the window's top corners; undo and redo centred in the
+// slot strip's free parts left and right of the thumbnails.
+constexpr int clearButtonLeft = 0, stopButtonLeft = 666;
+constexpr int undoButtonLeft = 30, redoButtonLeft = 506;
 
 struct BevelSpec {
     const char* name;

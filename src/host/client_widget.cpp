@@ -13,6 +13,38 @@
 
 namespace host {
 
+namespace {
+
+using Route = void (toolkit::PointerRouter::*)(const toolkit::PointerEvent&);
+
+Route touchRoute(QEventPoint::State state) {
+    switch (state) {
+    case QEventPoint::Pressed:
+        return &toolkit::PointerRouter::touchDown;
+    case QEventPoint::Updated:
+        return &toolkit::PointerRouter::touchMove;
+    case QEventPoint::Released:
+        return &toolkit::PointerRouter::touchUp;
+    default:
+        return nullptr;
+    }
+}
+
+Route penRoute(QEvent::Type type) {
+    switch (type) {
+    case QEvent::TabletPress:
+        return &toolkit::PointerRouter::press;
+    case QEvent::TabletMove:
+        return &toolkit::PointerRouter::move;
+    case QEvent::TabletRelease:
+        return &toolkit::PointerRouter::release;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
 ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router, QWidget* parent)
     : QWidget(parent), window_(window), router_(router),
       backing_(window.width(), window.height(), 32),
@@ -162,19 +194,9 @@ void ClientWidget::routeTouchPoints(const QTouchEvent& event) {
         e.held = keys;
         e.kind = toolkit::PointerKind::Touch;
         e.id = point.id();
-        switch (point.state()) {
-        case QEventPoint::Pressed:
-            router_.touchDown(e);
-            break;
-        case QEventPoint::Updated:
-            router_.touchMove(e);
-            break;
-        case QEventPoint::Released:
-            router_.touchUp(e);
-            break;
-        default: // a finger that stayed where it was
-            break;
-        }
+        // A finger that stayed where it was has nothing to say.
+        if (const Route route = touchRoute(point.state()))
+            (router_.*route)(e);
     }
 }
 
@@ -193,25 +215,13 @@ void ClientWidget::tabletEvent(QTabletEvent* event) {
 
 void ClientWidget::routePen(QEvent::Type type, toolkit::PointerEvent e,
                             std::optional<toolkit::PointerButton> button) {
-    switch (type) {
-    case QEvent::TabletPress:
-        if (button) {
-            e.button = *button;
-            router_.press(e);
-        }
-        break;
-    case QEvent::TabletMove:
-        router_.move(e);
-        break;
-    case QEvent::TabletRelease:
-        if (button) {
-            e.button = *button;
-            router_.release(e);
-        }
-        break;
-    default:
-        break;
-    }
+    const Route route = penRoute(type);
+    // A press or release of a button that means nothing here goes nowhere.
+    if (!route || (type != QEvent::TabletMove && !button))
+        return;
+    if (button)
+        e.button = *button;
+    (router_.*route)(e);
 }
 
 void ClientWidget::showCursorOf(toolkit::Point client) {

@@ -1,6 +1,7 @@
 #include "host/pointer_input.h"
 
 #include <cmath>
+#include <utility>
 
 namespace host {
 
@@ -20,19 +21,23 @@ std::optional<toolkit::PointerButton> routerButton(Qt::MouseButton button) {
 }
 
 Held routerHeld(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
+    static constexpr std::pair<Qt::KeyboardModifier, Held::Flag> keys[] = {
+        {Qt::ShiftModifier, Held::Shift},
+        {Qt::ControlModifier, Held::Ctrl},
+        {Qt::AltModifier, Held::Alt},
+    };
+    static constexpr std::pair<Qt::MouseButton, Held::Flag> mouseButtons[] = {
+        {Qt::LeftButton, Held::Left},
+        {Qt::RightButton, Held::Right},
+        {Qt::MiddleButton, Held::Middle},
+    };
     std::uint8_t flags = 0;
-    if (modifiers & Qt::ShiftModifier)
-        flags |= Held::Shift;
-    if (modifiers & Qt::ControlModifier)
-        flags |= Held::Ctrl;
-    if (modifiers & Qt::AltModifier)
-        flags |= Held::Alt;
-    if (buttons & Qt::LeftButton)
-        flags |= Held::Left;
-    if (buttons & Qt::RightButton)
-        flags |= Held::Right;
-    if (buttons & Qt::MiddleButton)
-        flags |= Held::Middle;
+    for (const auto& [key, flag] : keys)
+        if (modifiers & key)
+            flags |= flag;
+    for (const auto& [button, flag] : mouseButtons)
+        if (buttons & button)
+            flags |= flag;
     return flags;
 }
 

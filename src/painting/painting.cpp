@@ -163,18 +163,18 @@ void Painting::clearAfresh() {
 }
 
 void Painting::undo() {
-    endStep();
-    if (!hasPicture_)
-        return;
-    changed(history_.undo(picture_));
-    historyChanged();
+    travel(&History::undo);
 }
 
 void Painting::redo() {
+    travel(&History::redo);
+}
+
+void Painting::travel(toolkit::Rect (History::*step)(toolkit::Bitmap&)) {
     endStep();
     if (!hasPicture_)
         return;
-    changed(history_.redo(picture_));
+    changed((history_.*step)(picture_));
     historyChanged();
 }
 

@@ -96,6 +96,8 @@ private:
     void endStep();
     void endStepUnlessDrawing();
     void historyChanged();
+    // Undoes or redoes one step of the history.
+    void travel(toolkit::Rect (History::*step)(toolkit::Bitmap&));
 
     toolkit::Bitmap picture_;
     bool hasPicture_ = false;

@@ -1,7 +1,6 @@
 #include "painting/history.h"
 
 #include <algorithm>
-#include <bit>
 #include <climits>
 #include <cstring>
 #include <new>
@@ -58,7 +57,6 @@ bool History::adopt(const toolkit::Bitmap& picture) {
     tilesAcross_ = (picture.width() + tileSize - 1) / tileSize;
     const int tilesDown = (picture.height() + tileSize - 1) / tileSize;
     savedIn_.assign(static_cast<std::size_t>(tilesAcross_) * tilesDown, 0);
-    entryOf_.assign(savedIn_.size(), 0);
     generation_ = 1;
     return !lost_;
 }
@@ -79,67 +77,15 @@ toolkit::Rect History::tilePixels(std::uint32_t tile) const {
         .intersected({0, 0, geometry_.width, geometry_.height});
 }
 
-template <typename F>
-bool History::forEachRun(const TileBytes& bytes, std::uint64_t blocks, F f) const {
-    // Blocks of 8 pixels end on a byte boundary, whatever the depth.
-    const std::size_t blockWidth = tileWidth_ / blocksAcross;
-    const std::size_t width = bytes.right - bytes.left;
-    for (int row = 0; row < blocksAcross; ++row) {
-        auto columns = static_cast<unsigned>((blocks >> (row * blocksAcross)) & 0xff);
-        const int top = bytes.top + row * blockSize;
-        const int bottom = std::min(top + blockSize, bytes.bottom);
-        while (columns != 0) {
-            const int first = std::countr_zero(columns);
-            const int count = std::countr_one(columns >> first);
-            columns &= ~(((1u << count) - 1) << first);
-            const std::size_t offset = static_cast<std::size_t>(first) * blockWidth;
-            const std::size_t length =
-                std::min(static_cast<std::size_t>(first + count) * blockWidth, width) - offset;
-            for (int y = top; y < bottom; ++y)
-                if (!f(y, offset, length))
-                    return false;
-        }
-    }
-    return true;
-}
-
-History::SavedTile& History::savedTile(std::uint32_t tile) {
-    if (savedIn_[tile] == generation_)
-        return openStep_.tiles[entryOf_[tile]];
+void History::save(const toolkit::Bitmap& picture, std::uint32_t tile) {
     const TileBytes b = tileBytes(tile);
-    openStep_.tiles.push_back(
-        {tile, 0, std::make_unique_for_overwrite<std::uint8_t[]>(b.size()), nullptr, false});
-    entryOf_[tile] = static_cast<std::uint32_t>(openStep_.tiles.size() - 1);
-    savedIn_[tile] = generation_;
-    return openStep_.tiles.back();
-}
-
-void History::save(const toolkit::Bitmap& picture, std::uint32_t tile, const toolkit::Rect& area) {
-    // The blocks of the tile that the area covers.
-    const toolkit::Rect r = area.intersected(tilePixels(tile));
-    const int left = (r.left % tileSize) / blockSize;
-    const int right = (r.right - 1) % tileSize / blockSize;
-    const int top = (r.top % tileSize) / blockSize;
-    const int bottom = (r.bottom - 1) % tileSize / blockSize;
-    const std::uint64_t columns =
-        ((std::uint64_t{2} << right) - 1) & ~((std::uint64_t{1} << left) - 1);
-    std::uint64_t blocks = 0;
-    for (int row = top; row <= bottom; ++row)
-        blocks |= columns << (row * blocksAcross);
-
-    SavedTile& saved = savedTile(tile);
-    const std::uint64_t unsaved = blocks & ~saved.blocks;
-    if (unsaved == 0)
-        return;
-    const TileBytes b = tileBytes(tile);
+    SavedTile saved{tile, std::make_unique_for_overwrite<std::uint8_t[]>(b.size()), nullptr};
     const std::size_t width = b.right - b.left;
-    std::uint8_t* before = saved.before.get();
-    forEachRun(b, unsaved, [&](int y, std::size_t offset, std::size_t length) {
-        std::memcpy(before + static_cast<std::size_t>(y - b.top) * width + offset,
-                    picture.row(y) + b.left + offset, length);
-        return true;
-    });
-    saved.blocks |= unsaved;
+    std::uint8_t* out = saved.before.get();
+    for (int y = b.top; y < b.bottom; ++y, out += width)
+        std::memcpy(out, picture.row(y) + b.left, width);
+    openStep_.tiles.push_back(std::move(saved));
+    savedIn_[tile] = generation_;
 }
 
 void History::aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect& area) {
@@ -152,8 +98,11 @@ void History::aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect&
     openStep_.area = openStep_.area.united(r);
     try {
         for (int ty = r.top / tileSize; ty <= (r.bottom - 1) / tileSize; ++ty)
-            for (int tx = r.left / tileSize; tx <= (r.right - 1) / tileSize; ++tx)
-                save(picture, static_cast<std::uint32_t>(ty * tilesAcross_ + tx), r);
+            for (int tx = r.left / tileSize; tx <= (r.right - 1) / tileSize; ++tx) {
+                const auto tile = static_cast<std::uint32_t>(ty * tilesAcross_ + tx);
+                if (savedIn_[tile] != generation_)
+                    save(picture, tile);
+            }
     } catch (const std::bad_alloc&) {
         // Without the old pixels this step cannot be undone, and the older
         // steps no longer lead to the picture as it will be.
@@ -167,10 +116,10 @@ bool History::changed(const toolkit::Bitmap& picture, const SavedTile& tile) con
     const TileBytes b = tileBytes(tile.index);
     const std::size_t width = b.right - b.left;
     const std::uint8_t* before = tile.before.get();
-    return !forEachRun(b, tile.blocks, [&](int y, std::size_t offset, std::size_t length) {
-        return std::memcmp(before + static_cast<std::size_t>(y - b.top) * width + offset,
-                           picture.row(y) + b.left + offset, length) == 0;
-    });
+    for (int y = b.top; y < b.bottom; ++y, before += width)
+        if (std::memcmp(before, picture.row(y) + b.left, width) != 0)
+            return true;
+    return false;
 }
 
 std::size_t History::prepareAfter(const toolkit::Bitmap& picture, SavedTile& tile) const {
@@ -197,12 +146,9 @@ void History::takeAfter(const toolkit::Bitmap& picture, Step& step) const {
             continue;
         const TileBytes b = tileBytes(tile.index);
         const std::size_t width = b.right - b.left;
-        std::uint8_t* after = tile.after.get();
-        forEachRun(b, tile.blocks, [&](int y, std::size_t offset, std::size_t length) {
-            std::memcpy(after + static_cast<std::size_t>(y - b.top) * width + offset,
-                        picture.row(y) + b.left + offset, length);
-            return true;
-        });
+        std::uint8_t* out = tile.after.get();
+        for (int y = b.top; y < b.bottom; ++y, out += width)
+            std::memcpy(out, picture.row(y) + b.left, width);
     }
     step.afterTaken = true;
 }
@@ -272,11 +218,8 @@ void History::write(toolkit::Bitmap& picture, const Step& step, bool before) con
         const std::uint8_t* in = before ? tile.before.get() : tile.after.get();
         // The one row of alike rows stands for every row.
         const std::size_t rowStep = !before && tile.rowsAlike ? 0 : width;
-        forEachRun(b, tile.blocks, [&](int y, std::size_t offset, std::size_t length) {
-            std::memcpy(picture.row(y) + b.left + offset,
-                        in + static_cast<std::size_t>(y - b.top) * rowStep + offset, length);
-            return true;
-        });
+        for (int y = b.top; y < b.bottom; ++y, in += rowStep)
+            std::memcpy(picture.row(y) + b.left, in, width);
     }
 }
 

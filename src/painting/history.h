@@ -16,12 +16,10 @@ namespace painting {
 // 64 x 64 pixels it changed, in the picture's own pixel format, so undo and
 // redo give back the exact pixels whatever the depth.
 //
-// A stroke must stay cheap, so a step copies only the old bytes as it goes,
-// and of a tile only the blocks of 8 x 8 pixels that were announced (a thin
-// line crosses few of them); the room kept is still the whole tile. The new
-// bytes are the picture's own until the step is first undone, and are copied
-// then; their room is counted from the start. A tile whose rows all came out
-// alike (as a Clear leaves them) keeps one row as its new bytes.
+// A stroke must stay cheap, so a step copies only the old bytes as it goes.
+// The new bytes are the picture's own until the step is first undone, and are
+// copied then; their room is counted from the start. A tile whose rows all
+// came out alike (as a Clear leaves them) keeps one row as its new bytes.
 //
 // Every change must be announced with aboutToChange() before the pixels
 // change; the history then always matches the picture. Bounded: at most
@@ -42,8 +40,8 @@ public:
     // Opens a step. While one is open this does nothing (the step goes on).
     void beginStep();
     // Called before the pixels in `area` (picture coordinates, clipped here)
-    // change. Saves each block the first time the step touches it, so further
-    // calls over saved blocks cost a few comparisons. Opens a step if none is
+    // change. Saves each tile the first time the step touches it, so further
+    // calls over saved tiles cost a few comparisons. Opens a step if none is
     // open. A picture of another size or depth than the recorded steps drops
     // the history, and the open step is then not recorded.
     void aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect& area);
@@ -76,17 +74,9 @@ private:
         int bitsPerPixel = 0;
         friend bool operator==(const Geometry&, const Geometry&) = default;
     };
-    // The blocks a tile is cut into for saving, on a side.
-    static constexpr int blockSize = 8;
-    static constexpr int blocksAcross = tileSize / blockSize;
-    static_assert(blocksAcross * blocksAcross == 64, "a tile's blocks fill a 64-bit mask");
-
-    // One tile's bytes before the step and after it, laid out as in the tile
-    // (rows of the tile's width); only the saved blocks hold bytes.
+    // One tile's bytes before the step and after it.
     struct SavedTile {
         std::uint32_t index;
-        // Bit blocksAcross * row + column: the block's old bytes are saved.
-        std::uint64_t blocks = 0;
         std::unique_ptr<std::uint8_t[]> before;
         // The whole tile, or its one row when rowsAlike.
         std::unique_ptr<std::uint8_t[]> after;
@@ -111,15 +101,8 @@ private:
     // Takes the picture's geometry; drops the history when it differs from the
     // recorded one. Returns whether recording may go on.
     bool adopt(const toolkit::Bitmap& picture);
-    // The tile's entry in the open step, made the first time the step touches
-    // the tile.
-    SavedTile& savedTile(std::uint32_t tile);
-    void save(const toolkit::Bitmap& picture, std::uint32_t tile, const toolkit::Rect& area);
+    void save(const toolkit::Bitmap& picture, std::uint32_t tile);
     TileBytes tileBytes(std::uint32_t tile) const;
-    // Calls f(y, offset, length) for the bytes [offset, offset + length) of
-    // the tile's row y that the blocks cover, one run of adjacent blocks at a
-    // time, until f returns false. Returns whether every call returned true.
-    template <typename F> bool forEachRun(const TileBytes& bytes, std::uint64_t blocks, F f) const;
     toolkit::Rect tilePixels(std::uint32_t tile) const;
     bool changed(const toolkit::Bitmap& picture, const SavedTile& tile) const;
     // Makes room for a changed tile's new bytes, or keeps its one row when its
@@ -147,10 +130,8 @@ private:
     bool open_ = false;
     bool lost_ = false; // the open step cannot be recorded
     Step openStep_;
-    // A tile is in the open step when its stamp is the step's generation; it
-    // is then openStep_.tiles[entryOf_[tile]].
+    // A tile is saved in the open step when its stamp is the step's generation.
     std::vector<std::uint32_t> savedIn_;
-    std::vector<std::uint32_t> entryOf_;
     std::uint32_t generation_ = 0;
 };
 

@@ -38,13 +38,23 @@ toolkit::Bitmap whiteSheet(int bitsPerPixel) {
 
 } // namespace
 
+const std::vector<std::vector<toolkit::Point>>& childStrokes() {
+    static const std::vector<std::vector<toolkit::Point>> strokes = [] {
+        std::vector<std::vector<toolkit::Point>> made;
+        for (unsigned stroke = 0; stroke < 12; ++stroke)
+            made.push_back(
+                freehandPath(150, {0, 0, paintingWidth, paintingHeight}, 20, 1000 + stroke));
+        return made;
+    }();
+    return strokes;
+}
+
 toolkit::Bitmap childDrawing(int bitsPerPixel) {
     toolkit::Bitmap drawing = whiteSheet(bitsPerPixel);
     toolkit::Canvas canvas(drawing);
     constexpr std::array<int, 4> widths{2, 4, 8, 16};
-    for (unsigned stroke = 0; stroke < 12; ++stroke) {
-        const auto path =
-            freehandPath(150, {0, 0, paintingWidth, paintingHeight}, 20, 1000 + stroke);
+    for (unsigned stroke = 0; stroke < childStrokes().size(); ++stroke) {
+        const auto& path = childStrokes()[stroke];
         canvas.pen.colour = strokeColours[stroke % strokeColours.size()];
         canvas.pen.width = widths[stroke % widths.size()];
         canvas.moveTo(path.front());

@@ -1,11 +1,18 @@
 #pragma once
 
 #include "toolkit/bitmap.h"
+#include "toolkit/geometry.h"
+
+#include <vector>
 
 namespace bench {
 
 inline constexpr int paintingWidth = 600;
 inline constexpr int paintingHeight = 512;
+
+// The dozen freehand strokes of the drawing below, each of 150 pointer moves:
+// what a child draws in one go between press and release.
+const std::vector<std::vector<toolkit::Point>>& childStrokes();
 
 // A child's drawing on the painting's 600 by 512 pixels: a white sheet with a
 // dozen freehand strokes of a few colours and widths, so its rows are long runs

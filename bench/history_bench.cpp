@@ -1,6 +1,7 @@
 // Undo and redo: the stroke of the stroke cases recorded in the history as the
-// painting records it, against the same QPainter stroke; and undoing a Clear of
-// the painting, against copying its pixels once.
+// painting records it, against the same QPainter stroke; the dozen strokes of a
+// child's drawing, each a step, against QPainter drawing them; and undoing a
+// Clear of the painting, against copying its pixels once.
 
 #include "cases.h"
 #include "child_drawing.h"
@@ -8,6 +9,9 @@
 #include "stroke_peer.h"
 #include "toolkit/canvas.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QPen>
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -18,33 +22,73 @@ namespace bench {
 
 namespace {
 
-// Every stroke is one step: the canvas draws each segment after the history
-// saved what it covers, and the release ends the step. The colour changes from
+using Path = std::vector<toolkit::Point>;
+
+// One stroke as one step: the canvas draws each segment after the history
+// saved what it covers, and the release ends the step.
+void recordStroke(painting::History& history, toolkit::Canvas& canvas, toolkit::Bitmap& picture,
+                  const Path& path) {
+    history.beginStep();
+    canvas.moveTo(path.front());
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        history.aboutToChange(picture, painting::lineArea(path[i - 1], path[i], canvas.pen.width));
+        canvas.lineTo(path[i]);
+    }
+    history.endStep(picture);
+}
+
+// The strokes drawn again and again, each one step. The colour changes from
 // stroke to stroke so that every step changes pixels and is kept; the oldest
 // steps are dropped as the bounds are reached, as in a long session.
-void strokeWithHistory(benchmark::State& state, int width) {
-    const std::vector<toolkit::Point>& path = strokePath();
+void strokesWithHistory(benchmark::State& state, const std::vector<Path>& strokes, int width) {
     toolkit::Bitmap picture =
         toolkit::Bitmap::filled(paintingWidth, paintingHeight, {255, 255, 255});
     toolkit::Canvas canvas(picture);
     canvas.pen.width = width;
     painting::History history;
     const toolkit::Colour colours[2] = {{0, 0, 128}, {128, 0, 0}};
-    std::size_t strokes = 0;
+    std::size_t drawn = 0;
     for (auto _ : state) {
-        canvas.pen.colour = colours[strokes++ % 2];
-        history.beginStep();
-        canvas.moveTo(path.front());
-        for (std::size_t i = 1; i < path.size(); ++i) {
-            history.aboutToChange(picture, painting::lineArea(path[i - 1], path[i], width));
-            canvas.lineTo(path[i]);
+        for (const Path& path : strokes) {
+            canvas.pen.colour = colours[drawn++ % 2];
+            recordStroke(history, canvas, picture, path);
         }
-        history.endStep(picture);
         benchmark::DoNotOptimize(picture.row(0));
         benchmark::ClobberMemory();
     }
     if (!history.canUndo())
         state.SkipWithError("the strokes left nothing to undo");
+}
+
+// The long stroke of the stroke cases: 2,000 moves over the whole painting.
+void strokeWithHistory(benchmark::State& state, int width) {
+    strokesWithHistory(state, {strokePath()}, width);
+}
+
+// A child's strokes of 150 moves each touch a part of the painting, so less
+// drawing shares the cost of saving what they cover.
+void childStrokesWithHistory(benchmark::State& state, int width) {
+    strokesWithHistory(state, childStrokes(), width);
+}
+
+void childStrokesQPainter(benchmark::State& state, int width) {
+    QImage image(paintingWidth, paintingHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QColor colours[2] = {QColor(0, 0, 128), QColor(128, 0, 0)};
+    std::size_t drawn = 0;
+    for (auto _ : state) {
+        for (const Path& path : childStrokes()) {
+            painter.setPen(
+                QPen(colours[drawn++ % 2], width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            for (std::size_t i = 1; i < path.size(); ++i)
+                painter.drawLine(QPoint(path[i - 1].x, path[i - 1].y),
+                                 QPoint(path[i].x, path[i].y));
+        }
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
 }
 
 bool samePixelBytes(const toolkit::Bitmap& a, const toolkit::Bitmap& b) {
@@ -65,10 +109,8 @@ toolkit::Bitmap fullDrawing() {
     return picture;
 }
 
-void undoClear(benchmark::State& state) {
-    const toolkit::Bitmap drawing = fullDrawing();
-    toolkit::Bitmap picture = drawing;
-    painting::History history;
+// A Clear as the painting records it.
+void recordClear(painting::History& history, toolkit::Bitmap& picture) {
     toolkit::Canvas canvas(picture);
     canvas.pen.colour = toolkit::Colour{255, 255, 255};
     canvas.brush.colour = toolkit::Colour{255, 255, 255};
@@ -76,23 +118,34 @@ void undoClear(benchmark::State& state) {
     history.aboutToChange(picture, {-1, -1, paintingWidth + 1, paintingHeight + 1});
     canvas.rectangle(0, 0, paintingWidth, paintingHeight);
     history.endStep(picture);
+}
+
+// Each time the first undo of a fresh Clear, as a child presses undo once.
+void undoClear(benchmark::State& state) {
+    const toolkit::Bitmap drawing = fullDrawing();
+    toolkit::Bitmap picture = drawing;
+    painting::History history;
+    recordClear(history, picture);
     const toolkit::Bitmap cleared = picture;
     const std::size_t pixelBytes = picture.stride() * picture.height();
     const toolkit::Rect whole{0, 0, paintingWidth, paintingHeight};
-    if (history.bytes() < 2 * pixelBytes || history.undo(picture) != whole ||
+    // The old bytes of the whole painting are kept, and undo and redo are exact.
+    if (history.bytes() < pixelBytes || history.undo(picture) != whole ||
         !samePixelBytes(picture, drawing) || history.redo(picture) != whole ||
-        !samePixelBytes(picture, cleared)) {
+        !samePixelBytes(picture, cleared) || history.undo(picture) != whole) {
         state.SkipWithError("the Clear does not cover the painting or is not undone exactly");
         return;
     }
     for (auto _ : state) {
+        state.PauseTiming();
+        recordClear(history, picture);
+        state.ResumeTiming();
         history.undo(picture);
         benchmark::DoNotOptimize(picture.row(0));
         benchmark::ClobberMemory();
-        state.PauseTiming();
-        history.redo(picture);
-        state.ResumeTiming();
     }
+    if (!samePixelBytes(picture, drawing))
+        state.SkipWithError("the last undo did not bring the drawing back");
 }
 
 // The floor: the painting's pixels copied once from memory at hand.
@@ -114,6 +167,11 @@ void registerHistoryBenchmarks() {
         const std::string name = "stroke_history_w" + std::to_string(width);
         benchmark::RegisterBenchmark((name + "/quarvel").c_str(), strokeWithHistory, width);
         benchmark::RegisterBenchmark((name + "/qpainter").c_str(), strokeQPainter, width);
+    }
+    for (const int width : {1, 4, 16}) {
+        const std::string name = "child_strokes_history_w" + std::to_string(width);
+        benchmark::RegisterBenchmark((name + "/quarvel").c_str(), childStrokesWithHistory, width);
+        benchmark::RegisterBenchmark((name + "/qpainter").c_str(), childStrokesQPainter, width);
     }
     benchmark::RegisterBenchmark("undo_clear/quarvel", undoClear);
     benchmark::RegisterBenchmark("undo_clear/memcpy", copyPainting);

@@ -12,7 +12,7 @@ struct RatioTarget {
     double limit;
 };
 
-inline constexpr std::array<RatioTarget, 15> ratioTargets{{
+inline constexpr std::array<RatioTarget, 18> ratioTargets{{
     {"stroke_w1", "qpainter", 0.25},
     {"stroke_w4", "qpainter", 0.25},
     {"stroke_w16", "qpainter", 0.25},
@@ -26,6 +26,9 @@ inline constexpr std::array<RatioTarget, 15> ratioTargets{{
     {"stroke_history_w1", "qpainter", 0.25},
     {"stroke_history_w4", "qpainter", 0.25},
     {"stroke_history_w16", "qpainter", 0.25},
+    {"child_strokes_history_w1", "qpainter", 0.25},
+    {"child_strokes_history_w4", "qpainter", 0.25},
+    {"child_strokes_history_w16", "qpainter", 0.25},
     {"undo_clear", "memcpy", 2.0},
     {"thumbnail_600x512", "qimage_smooth", 1.0},
 }};

@@ -79,10 +79,9 @@ toolkit::Rect History::tilePixels(std::uint32_t tile) const {
 
 void History::save(const toolkit::Bitmap& picture, std::uint32_t tile) {
     const TileBytes b = tileBytes(tile);
-    // Room for the new bytes too, so ending the step allocates nothing.
-    SavedTile saved{tile, std::make_unique_for_overwrite<std::uint8_t[]>(2 * b.size())};
+    SavedTile saved{tile, std::make_unique_for_overwrite<std::uint8_t[]>(b.size()), nullptr};
     const std::size_t width = b.right - b.left;
-    std::uint8_t* out = saved.bytes.get();
+    std::uint8_t* out = saved.before.get();
     for (int y = b.top; y < b.bottom; ++y, out += width)
         std::memcpy(out, picture.row(y) + b.left, width);
     openStep_.tiles.push_back(std::move(saved));
@@ -113,20 +112,45 @@ void History::aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect&
     }
 }
 
-bool History::keepNewBytes(const toolkit::Bitmap& picture, SavedTile& tile) const {
+bool History::changed(const toolkit::Bitmap& picture, const SavedTile& tile) const {
     const TileBytes b = tileBytes(tile.index);
     const std::size_t width = b.right - b.left;
-    const std::uint8_t* before = tile.bytes.get();
-    int y = b.top;
-    for (; y < b.bottom; ++y, before += width)
+    const std::uint8_t* before = tile.before.get();
+    for (int y = b.top; y < b.bottom; ++y, before += width)
         if (std::memcmp(before, picture.row(y) + b.left, width) != 0)
-            break;
-    if (y == b.bottom)
-        return false;
-    std::uint8_t* after = tile.bytes.get() + b.size();
-    for (y = b.top; y < b.bottom; ++y, after += width)
-        std::memcpy(after, picture.row(y) + b.left, width);
-    return true;
+            return true;
+    return false;
+}
+
+std::size_t History::prepareAfter(const toolkit::Bitmap& picture, SavedTile& tile) const {
+    const TileBytes b = tileBytes(tile.index);
+    const std::size_t width = b.right - b.left;
+    const std::uint8_t* first = picture.row(b.top) + b.left;
+    int y = b.top + 1;
+    while (y < b.bottom && std::memcmp(first, picture.row(y) + b.left, width) == 0)
+        ++y;
+    tile.rowsAlike = y == b.bottom;
+    if (tile.rowsAlike) {
+        tile.after = std::make_unique_for_overwrite<std::uint8_t[]>(width);
+        std::memcpy(tile.after.get(), first, width);
+        return b.size() + width;
+    }
+    // Filled at the first undo, when the picture still holds these bytes.
+    tile.after = std::make_unique_for_overwrite<std::uint8_t[]>(b.size());
+    return 2 * b.size();
+}
+
+void History::takeAfter(const toolkit::Bitmap& picture, Step& step) const {
+    for (SavedTile& tile : step.tiles) {
+        if (tile.rowsAlike)
+            continue;
+        const TileBytes b = tileBytes(tile.index);
+        const std::size_t width = b.right - b.left;
+        std::uint8_t* out = tile.after.get();
+        for (int y = b.top; y < b.bottom; ++y, out += width)
+            std::memcpy(out, picture.row(y) + b.left, width);
+    }
+    step.afterTaken = true;
 }
 
 void History::endStep(const toolkit::Bitmap& picture) {
@@ -145,23 +169,17 @@ void History::endStep(const toolkit::Bitmap& picture) {
         adopt(picture); // what was saved no longer fits the picture
         return;
     }
-    std::size_t kept = 0;
-    toolkit::Rect changedTiles;
-    for (SavedTile& tile : step.tiles) {
-        if (!keepNewBytes(picture, tile))
-            continue;
-        changedTiles = changedTiles.united(tilePixels(tile.index));
-        step.bytes += 2 * tileBytes(tile.index).size();
-        if (&step.tiles[kept] != &tile)
-            step.tiles[kept] = std::move(tile);
-        ++kept;
-    }
-    if (kept == 0)
+    std::erase_if(step.tiles, [&](const SavedTile& tile) { return !changed(picture, tile); });
+    if (step.tiles.empty())
         return;
-    step.tiles.erase(step.tiles.begin() + static_cast<std::ptrdiff_t>(kept), step.tiles.end());
-    step.area = step.area.intersected(changedTiles);
-    step.bytes += step.tiles.capacity() * sizeof(SavedTile);
+    toolkit::Rect changedTiles;
     try {
+        for (SavedTile& tile : step.tiles) {
+            changedTiles = changedTiles.united(tilePixels(tile.index));
+            step.bytes += prepareAfter(picture, tile);
+        }
+        step.area = step.area.intersected(changedTiles);
+        step.bytes += step.tiles.capacity() * sizeof(SavedTile);
         dropRedoSteps();
         bytes_ += step.bytes;
         steps_.push_back(std::move(step));
@@ -197,8 +215,10 @@ void History::write(toolkit::Bitmap& picture, const Step& step, bool before) con
     for (const SavedTile& tile : step.tiles) {
         const TileBytes b = tileBytes(tile.index);
         const std::size_t width = b.right - b.left;
-        const std::uint8_t* in = tile.bytes.get() + (before ? 0 : b.size());
-        for (int y = b.top; y < b.bottom; ++y, in += width)
+        const std::uint8_t* in = before ? tile.before.get() : tile.after.get();
+        // The one row of alike rows stands for every row.
+        const std::size_t rowStep = !before && tile.rowsAlike ? 0 : width;
+        for (int y = b.top; y < b.bottom; ++y, in += rowStep)
             std::memcpy(picture.row(y) + b.left, in, width);
     }
 }
@@ -211,7 +231,9 @@ toolkit::Rect History::undo(toolkit::Bitmap& picture) {
         clear();
         return {};
     }
-    const Step& step = steps_[--applied_];
+    Step& step = steps_[--applied_];
+    if (!step.afterTaken)
+        takeAfter(picture, step);
     write(picture, step, true);
     return step.area;
 }

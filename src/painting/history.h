@@ -16,6 +16,11 @@ namespace painting {
 // 64 x 64 pixels it changed, in the picture's own pixel format, so undo and
 // redo give back the exact pixels whatever the depth.
 //
+// A stroke must stay cheap, so a step copies only the old bytes as it goes.
+// The new bytes are the picture's own until the step is first undone, and are
+// copied then; their room is counted from the start. A tile whose rows all
+// came out alike (as a Clear leaves them) keeps one row as its new bytes.
+//
 // Every change must be announced with aboutToChange() before the pixels
 // change; the history then always matches the picture. Bounded: at most
 // maxSteps steps and maxBytes bytes of kept pixels, the oldest dropped first.
@@ -40,7 +45,7 @@ public:
     // open. A picture of another size or depth than the recorded steps drops
     // the history, and the open step is then not recorded.
     void aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect& area);
-    // Closes the step: keeps the new bytes of the tiles that really changed.
+    // Closes the step: keeps the tiles that really changed.
     // A step that changed nothing leaves no entry and keeps the redo steps;
     // any other drops them.
     void endStep(const toolkit::Bitmap& picture);
@@ -69,15 +74,21 @@ private:
         int bitsPerPixel = 0;
         friend bool operator==(const Geometry&, const Geometry&) = default;
     };
-    // One tile's bytes before the step, then its bytes after it.
+    // One tile's bytes before the step and after it.
     struct SavedTile {
         std::uint32_t index;
-        std::unique_ptr<std::uint8_t[]> bytes;
+        std::unique_ptr<std::uint8_t[]> before;
+        // The whole tile, or its one row when rowsAlike.
+        std::unique_ptr<std::uint8_t[]> after;
+        bool rowsAlike = false;
     };
     struct Step {
         std::vector<SavedTile> tiles;
         toolkit::Rect area; // what the step changed, for repainting
         std::size_t bytes = 0;
+        // Whether the after bytes of the tiles that are not rowsAlike hold
+        // their copy yet (taken at the first undo).
+        bool afterTaken = false;
     };
     // The bytes of a tile: [left, right) of rows [top, bottom).
     struct TileBytes {
@@ -93,9 +104,12 @@ private:
     void save(const toolkit::Bitmap& picture, std::uint32_t tile);
     TileBytes tileBytes(std::uint32_t tile) const;
     toolkit::Rect tilePixels(std::uint32_t tile) const;
-    // Copies the picture's bytes of a tile after its saved old bytes; returns
-    // whether they differ.
-    bool keepNewBytes(const toolkit::Bitmap& picture, SavedTile& tile) const;
+    bool changed(const toolkit::Bitmap& picture, const SavedTile& tile) const;
+    // Makes room for a changed tile's new bytes, or keeps its one row when its
+    // rows are alike. Returns the bytes kept for the tile.
+    std::size_t prepareAfter(const toolkit::Bitmap& picture, SavedTile& tile) const;
+    // Copies the picture's new bytes into the room prepareAfter() made.
+    void takeAfter(const toolkit::Bitmap& picture, Step& step) const;
     // Writes the old (before) or new bytes of a step into the picture.
     void write(toolkit::Bitmap& picture, const Step& step, bool before) const;
     void dropRedoSteps();

@@ -165,6 +165,10 @@ void Quarvel::hover(const std::vector<Point>& path) const {
     runXdotool(steps);
 }
 
+void Quarvel::typeKeys(const std::string& keys) const {
+    runXdotool({"windowfocus", windowId_, "sleep", stepPause, "key", keys, "sleep", stepPause});
+}
+
 int Quarvel::visibleWindowCount() const {
     const RunResult result =
         run({xdotool(), "search", "--onlyvisible", "--pid", std::to_string(process_->pid())},

@@ -89,6 +89,9 @@ public:
     void hover(const std::vector<Point>& path) const;
     // Presses and releases a button at a client-area position.
     void click(int button, Point at) const { drag(button, {at}); }
+    // Gives the main window the keyboard and types a key combination in
+    // xdotool's words ("ctrl+z", "ctrl+shift+z").
+    void typeKeys(const std::string& keys) const;
     // Opens the File menu with the pointer and chooses Exit by its access key.
     void chooseExitFromFileMenu() const;
     // Clicks "About" on the menu bar and waits for the About box to show.

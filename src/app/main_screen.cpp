@@ -50,6 +50,7 @@ void MainScreen::showWhatUndoCanDo() {
     controls_.redoButton.show(canRedo ? &buttonPictures_.redo : &buttonPictures_.redoGreyed);
     window_.enableMenuItem("Undo1", canUndo);
     window_.enableMenuItem("Redo1", canRedo);
+    showPressedLook();
 }
 
 void MainScreen::buildMenu() {
@@ -235,7 +236,18 @@ bool MainScreen::isOver(std::size_t button, const PointerEvent& event) const {
 
 void MainScreen::showPressedLook() {
     for (std::size_t i = 0; i < pictureButtons_.size(); ++i)
-        pictureButtons_[i]->setPressed(clickFlags_[i] && pointerOver_ == i);
+        pictureButtons_[i]->setPressed(clickFlags_[i] && pointerOver_ == i && canAct(i));
+}
+
+bool MainScreen::canAct(std::size_t button) const {
+    switch (pictureButtonTable[button].action) {
+    case ButtonAction::Undo:
+        return painting_.canUndo();
+    case ButtonAction::Redo:
+        return painting_.canRedo();
+    default:
+        return true;
+    }
 }
 
 void MainScreen::clearPainting() {

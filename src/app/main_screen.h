@@ -72,8 +72,9 @@ private:
 
     toolkit::Image& buttonControl(const PictureButtonSpec& button);
     bool isOver(std::size_t button, const toolkit::PointerEvent& event) const;
-    // An armed button under the pointer looks pressed.
+    // An armed button under the pointer looks pressed, unless it is greyed.
     void showPressedLook();
+    bool canAct(std::size_t button) const;
     // The undo and redo pictures and menu items, enabled or greyed.
     void showWhatUndoCanDo();
 

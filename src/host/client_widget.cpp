@@ -17,30 +17,12 @@ namespace {
 
 using Route = void (toolkit::PointerRouter::*)(const toolkit::PointerEvent&);
 
-Route touchRoute(QEventPoint::State state) {
-    switch (state) {
-    case QEventPoint::Pressed:
-        return &toolkit::PointerRouter::touchDown;
-    case QEventPoint::Updated:
-        return &toolkit::PointerRouter::touchMove;
-    case QEventPoint::Released:
-        return &toolkit::PointerRouter::touchUp;
-    default:
-        return nullptr;
-    }
-}
-
 Route penRoute(QEvent::Type type) {
-    switch (type) {
-    case QEvent::TabletPress:
-        return &toolkit::PointerRouter::press;
-    case QEvent::TabletMove:
-        return &toolkit::PointerRouter::move;
-    case QEvent::TabletRelease:
-        return &toolkit::PointerRouter::release;
-    default:
-        return nullptr;
-    }
+    using R = toolkit::PointerRouter;
+    return type == QEvent::TabletPress     ? &R::press
+           : type == QEvent::TabletMove    ? &R::move
+           : type == QEvent::TabletRelease ? &R::release
+                                           : nullptr;
 }
 
 } // namespace
@@ -194,9 +176,19 @@ void ClientWidget::routeTouchPoints(const QTouchEvent& event) {
         e.held = keys;
         e.kind = toolkit::PointerKind::Touch;
         e.id = point.id();
-        // A finger that stayed where it was has nothing to say.
-        if (const Route route = touchRoute(point.state()))
-            (router_.*route)(e);
+        switch (point.state()) {
+        case QEventPoint::Pressed:
+            router_.touchDown(e);
+            break;
+        case QEventPoint::Updated:
+            router_.touchMove(e);
+            break;
+        case QEventPoint::Released:
+            router_.touchUp(e);
+            break;
+        default: // a finger that stayed where it was
+            break;
+        }
     }
 }
 

@@ -223,14 +223,20 @@ void History::write(toolkit::Bitmap& picture, const Step& step, bool before) con
     }
 }
 
-toolkit::Rect History::undo(toolkit::Bitmap& picture) {
+bool History::readyToTravel(const toolkit::Bitmap& picture, bool possible) {
     endStep(picture);
-    if (!canUndo())
-        return {};
+    if (!possible)
+        return false;
     if (!matches(picture)) {
         clear();
-        return {};
+        return false;
     }
+    return true;
+}
+
+toolkit::Rect History::undo(toolkit::Bitmap& picture) {
+    if (!readyToTravel(picture, canUndo()))
+        return {};
     Step& step = steps_[--applied_];
     if (!step.afterTaken)
         takeAfter(picture, step);
@@ -239,13 +245,8 @@ toolkit::Rect History::undo(toolkit::Bitmap& picture) {
 }
 
 toolkit::Rect History::redo(toolkit::Bitmap& picture) {
-    endStep(picture);
-    if (!canRedo())
+    if (!readyToTravel(picture, canRedo()))
         return {};
-    if (!matches(picture)) {
-        clear();
-        return {};
-    }
     const Step& step = steps_[applied_++];
     write(picture, step, false);
     return step.area;

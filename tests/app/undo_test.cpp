@@ -459,6 +459,19 @@ TEST_F(UndoTest, TheUndoPictureLooksPressedWhileArmedUnderThePointer) {
     release(undoButton, PointerButton::Right);
     EXPECT_FALSE(undo.pressed());
     EXPECT_FALSE(redo.pressed());
+
+    // A greyed picture can do nothing and does not look pressed; the redo
+    // picture the undos just enabled does.
+    for (int stroke = 0; stroke < 2; ++stroke) {
+        press(undoButton, PointerButton::Left, Held::Left);
+        release(undoButton, PointerButton::Left);
+    }
+    press(undoButton, PointerButton::Left, Held::Left);
+    EXPECT_FALSE(undo.pressed()) << "nothing left to undo";
+    release(undoButton, PointerButton::Left);
+    press(redoButton, PointerButton::Left, Held::Left);
+    EXPECT_TRUE(redo.pressed());
+    release(redoButton, PointerButton::Left);
 }
 
 TEST_F(UndoTest, ThePressedLookShowsOnTheScreen) {

@@ -223,9 +223,9 @@ void History::write(toolkit::Bitmap& picture, const Step& step, bool before) con
     }
 }
 
-bool History::readyToTravel(const toolkit::Bitmap& picture, bool possible) {
+bool History::readyToTravel(const toolkit::Bitmap& picture, bool back) {
     endStep(picture);
-    if (!possible)
+    if (!(back ? canUndo() : canRedo()))
         return false;
     if (!matches(picture)) {
         clear();
@@ -235,7 +235,7 @@ bool History::readyToTravel(const toolkit::Bitmap& picture, bool possible) {
 }
 
 toolkit::Rect History::undo(toolkit::Bitmap& picture) {
-    if (!readyToTravel(picture, canUndo()))
+    if (!readyToTravel(picture, true))
         return {};
     Step& step = steps_[--applied_];
     if (!step.afterTaken)
@@ -245,7 +245,7 @@ toolkit::Rect History::undo(toolkit::Bitmap& picture) {
 }
 
 toolkit::Rect History::redo(toolkit::Bitmap& picture) {
-    if (!readyToTravel(picture, canRedo()))
+    if (!readyToTravel(picture, false))
         return {};
     const Step& step = steps_[applied_++];
     write(picture, step, false);

@@ -98,10 +98,10 @@ private:
     };
 
     bool matches(const toolkit::Bitmap& picture) const;
-    // Ends an open step before an undo or redo, and tells whether it can go
-    // on: there is a step to take, and the picture is still the recorded one
-    // (else the history is dropped).
-    bool readyToTravel(const toolkit::Bitmap& picture, bool possible);
+    // Ends an open step before an undo (back) or a redo, and tells whether it
+    // can go on: there is a step to take, and the picture is still the
+    // recorded one (else the history is dropped).
+    bool readyToTravel(const toolkit::Bitmap& picture, bool back);
     // Takes the picture's geometry; drops the history when it differs from the
     // recorded one. Returns whether recording may go on.
     bool adopt(const toolkit::Bitmap& picture);

@@ -27,7 +27,7 @@ MainScreen::MainScreen(toolkit::Application& app, storage::FolderSource programF
     wire();
 }
 
-toolkit::Image& MainScreen::buttonControl(const PictureButtonSpec& button) {
+toolkit::Image& MainScreen::buttonControl(const PictureButtonRow& button) {
     switch (button.action) {
     case ButtonAction::ClearPainting:
         return controls_.clearButton;
@@ -209,13 +209,13 @@ void MainScreen::releaseButton(std::size_t button, const PointerEvent& event) {
     showPressedLook();
     if (!clickFlags_[button])
         return;
-    const PictureButtonSpec& spec = pictureButtonTable[button];
-    switch (spec.action) {
+    const PictureButtonRow& row = pictureButtonTable[button];
+    switch (row.action) {
     case ButtonAction::ClearPainting:
         clearPainting();
         break;
     case ButtonAction::SwapSlot:
-        swapSlot(spec.slot);
+        swapSlot(row.slot);
         break;
     case ButtonAction::Exit:
         exit();

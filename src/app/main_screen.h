@@ -70,7 +70,7 @@ private:
     void moveOverButton(std::size_t button, const toolkit::PointerEvent& event);
     void releaseButton(std::size_t button, const toolkit::PointerEvent& event);
 
-    toolkit::Image& buttonControl(const PictureButtonSpec& button);
+    toolkit::Image& buttonControl(const PictureButtonRow& button);
     bool isOver(std::size_t button, const toolkit::PointerEvent& event) const;
     // An armed button under the pointer looks pressed, unless it is greyed.
     void showPressedLook();

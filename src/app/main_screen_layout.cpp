@@ -24,13 +24,13 @@ constexpr int firstCellLeft = 124, cellPitch = 72;
 constexpr int clearButtonLeft = 0, stopButtonLeft = 666;
 constexpr int undoButtonLeft = 30, redoButtonLeft = 506;
 
-struct BevelSpec {
+struct BevelRow {
     const char* name;
     Rect bounds;
 };
 
 // The four one-pixel lines that frame the painting.
-constexpr std::array<BevelSpec, 4> bevelTable{{
+constexpr std::array<BevelRow, 4> bevelTable{{
     {"Bevel1", Rect::ofSize(64, 64, 1, 514)},
     {"Bevel2", Rect::ofSize(666, 64, 1, 514)},
     {"Bevel3", Rect::ofSize(64, 64, 602, 1)},
@@ -95,7 +95,7 @@ painting::Swatches createSwatches(toolkit::Panel& leftColours, toolkit::Panel& r
     int leftRows = 0;
     int rightRows = 0;
     for (std::size_t i = 0; i < painting::swatchTable.size(); ++i) {
-        const painting::SwatchSpec& s = painting::swatchTable[i];
+        const painting::SwatchRow& s = painting::swatchTable[i];
         const bool left = s.column == painting::Column::Left;
         int& row = left ? leftRows : rightRows;
         swatches[i] =

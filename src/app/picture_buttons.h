@@ -10,7 +10,7 @@ namespace app {
 // What a picture button does when it is pressed and released.
 enum class ButtonAction : std::uint8_t { ClearPainting, SwapSlot, Exit, Undo, Redo };
 
-struct PictureButtonSpec {
+struct PictureButtonRow {
     const char* name;
     ButtonAction action;
     std::size_t slot = 0; // for SwapSlot
@@ -18,7 +18,7 @@ struct PictureButtonSpec {
 
 namespace detail {
 constexpr auto makePictureButtonTable() {
-    std::array<PictureButtonSpec, storage::slotTable.size() + 4> table{};
+    std::array<PictureButtonRow, storage::slotTable.size() + 4> table{};
     std::size_t row = 0;
     table[row++] = {"Clear", ButtonAction::ClearPainting};
     for (std::size_t slot = 0; slot < storage::slotTable.size(); ++slot)

@@ -3,7 +3,7 @@
 namespace painting {
 
 bool ColourPalette::choose(std::size_t swatch, toolkit::Held held) {
-    const SwatchSpec& chosen = swatchTable[swatch];
+    const SwatchRow& chosen = swatchTable[swatch];
     if (painting_.colour() == chosen.fill || held.drawing())
         return false;
     for (std::size_t i = 0; i < swatchTable.size(); ++i)

@@ -11,7 +11,7 @@ namespace painting {
 
 enum class Column { Left, Right };
 
-struct SwatchSpec {
+struct SwatchRow {
     const char* name;
     Column column;
     toolkit::Colour fill;
@@ -20,7 +20,7 @@ struct SwatchSpec {
 
 // Top to bottom in each column; the left column first. This is also the order
 // in which the outlines are set.
-inline constexpr std::array<SwatchSpec, 16> swatchTable{{
+inline constexpr std::array<SwatchRow, 16> swatchTable{{
     {"White", Column::Left, toolkit::colours::white, toolkit::colours::black},
     {"Silver", Column::Left, toolkit::colours::silver, toolkit::colours::gray},
     {"Red", Column::Left, toolkit::colours::red, toolkit::colours::maroon},

@@ -10,12 +10,12 @@
 
 namespace painting {
 
-struct PreviewSpec {
+struct PreviewRow {
     const char* name;
     int width;
 };
 
-inline constexpr std::array<PreviewSpec, 5> previewTable{{
+inline constexpr std::array<PreviewRow, 5> previewTable{{
     {"Line1", 1},
     {"Line2", 2},
     {"Line3", 4},

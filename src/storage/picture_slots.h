@@ -12,13 +12,13 @@
 
 namespace storage {
 
-struct SlotSpec {
+struct SlotRow {
     const char* thumbnail; // the thumbnail control's name
     const char* caption;   // of its menu item
     const char* file;
 };
 
-inline constexpr std::array<SlotSpec, 5> slotTable{{
+inline constexpr std::array<SlotRow, 5> slotTable{{
     {"BMP1", "Bitmap &1", "BMP1.bmp"},
     {"BMP2", "Bitmap &2", "BMP2.bmp"},
     {"BMP3", "Bitmap &3", "BMP3.bmp"},

@@ -10,7 +10,7 @@ namespace storage {
 
 void removeStaleTemporaries(const std::string& programFolder) {
     std::vector<std::string> names{lastPictureFile, swapFile};
-    for (const SlotSpec& slot : slotTable)
+    for (const SlotRow& slot : slotTable)
         names.emplace_back(slot.file);
     toolkit::files::removeStaleTemporaries(programFolder, names);
 }

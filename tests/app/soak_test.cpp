@@ -382,7 +382,7 @@ bool samePicture(const Bitmap& a, const Bitmap& b) {
 }
 
 std::string nameOf(toolkit::Colour c) {
-    for (const painting::SwatchSpec& s : swatchTable)
+    for (const painting::SwatchRow& s : swatchTable)
         if (s.fill == c)
             return s.name;
     const toolkit::Rgb rgb = c.resolve();

@@ -17,7 +17,7 @@ namespace bmp = toolkit::bmp;
 
 struct HeaderForm {
     const char* name;
-    FileSpec spec;
+    FileLayout layout;
     std::int64_t height; // rows
     bool topDown;
     std::uint64_t colourTableStart;
@@ -27,9 +27,9 @@ void PrintTo(const HeaderForm& c, std::ostream* os) {
     *os << c.name;
 }
 
-FileSpec spec(std::uint32_t headerSize, std::int32_t width, std::int32_t height, std::uint16_t bpp,
-              std::uint32_t compression = 0) {
-    FileSpec s;
+FileLayout layout(std::uint32_t headerSize, std::int32_t width, std::int32_t height,
+                  std::uint16_t bpp, std::uint32_t compression = 0) {
+    FileLayout s;
     s.headerSize = headerSize;
     s.width = width;
     s.height = height;
@@ -38,12 +38,12 @@ FileSpec spec(std::uint32_t headerSize, std::int32_t width, std::int32_t height,
     return s;
 }
 
-FileSpec withPalette(FileSpec s, int entries) {
+FileLayout withPalette(FileLayout s, int entries) {
     s.palette = makePalette(entries);
     return s;
 }
 
-FileSpec withMasks(FileSpec s, ChannelMasks masks) {
+FileLayout withMasks(FileLayout s, ChannelMasks masks) {
     s.masks = masks;
     s.masksInHeader = s.headerSize >= 52;
     return s;
@@ -51,15 +51,15 @@ FileSpec withMasks(FileSpec s, ChannelMasks masks) {
 
 std::vector<HeaderForm> headerForms() {
     return {
-        {"core8", withPalette(spec(12, 3, 2, 8), 5), 2, false, 26},
-        {"info24", spec(40, 7, 5, 24), 5, false, 54},
-        {"info4TopDown", withPalette(spec(40, 7, -5, 4), 16), 5, true, 54},
-        {"infoHeightMin", spec(40, 1, INT32_MIN, 24), 2147483648LL, true, 54},
-        {"rle8", withPalette(spec(40, 4, 3, 8, 1), 3), 3, false, 54},
-        {"bitfieldsBehind40", withMasks(spec(40, 2, 2, 16, 3), masks565), 2, false, 66},
-        {"bitfieldsInside52", withMasks(spec(52, 2, 2, 32, 3), masksBgr), 2, false, 66},
-        {"v4", spec(108, 2, 2, 24), 2, false, 122},
-        {"v5Bitfields", withMasks(spec(124, 2, -2, 32, 3), masks888), 2, true, 138},
+        {"core8", withPalette(layout(12, 3, 2, 8), 5), 2, false, 26},
+        {"info24", layout(40, 7, 5, 24), 5, false, 54},
+        {"info4TopDown", withPalette(layout(40, 7, -5, 4), 16), 5, true, 54},
+        {"infoHeightMin", layout(40, 1, INT32_MIN, 24), 2147483648LL, true, 54},
+        {"rle8", withPalette(layout(40, 4, 3, 8, 1), 3), 3, false, 54},
+        {"bitfieldsBehind40", withMasks(layout(40, 2, 2, 16, 3), masks565), 2, false, 66},
+        {"bitfieldsInside52", withMasks(layout(52, 2, 2, 32, 3), masksBgr), 2, false, 66},
+        {"v4", layout(108, 2, 2, 24), 2, false, 122},
+        {"v5Bitfields", withMasks(layout(124, 2, -2, 32, 3), masks888), 2, true, 138},
     };
 }
 
@@ -67,23 +67,23 @@ class BmpHeaderForms : public ::testing::TestWithParam<HeaderForm> {};
 
 TEST_P(BmpHeaderForms, FieldsAreNamedFromTheirPlace) {
     const HeaderForm& c = GetParam();
-    const Bytes file = buildFile(c.spec);
+    const Bytes file = buildFile(c.layout);
     const bmp::Header h = bmp::readHeader(file);
-    const bool core = c.spec.headerSize == 12;
+    const bool core = c.layout.headerSize == 12;
     EXPECT_EQ(h.fileSize, file.size());
     EXPECT_EQ(h.pixelOffset, get32(file, 10));
-    EXPECT_EQ(h.headerSize, c.spec.headerSize);
+    EXPECT_EQ(h.headerSize, c.layout.headerSize);
     EXPECT_EQ(h.core(), core);
-    EXPECT_EQ(h.width, c.spec.width);
+    EXPECT_EQ(h.width, c.layout.width);
     EXPECT_EQ(h.height, c.height);
     EXPECT_EQ(h.topDown, c.topDown);
     EXPECT_EQ(h.planes, 1u);
-    EXPECT_EQ(h.bitsPerPixel, c.spec.bpp);
-    EXPECT_EQ(h.compression, c.spec.compression);
-    EXPECT_EQ(h.rle(), c.spec.compression == 1 || c.spec.compression == 2);
-    EXPECT_EQ(h.imageSize, core ? 0 : c.spec.pixels.size());
-    EXPECT_EQ(h.coloursUsed, core ? 0 : c.spec.palette.size());
-    EXPECT_EQ(h.masks, c.spec.masks);
+    EXPECT_EQ(h.bitsPerPixel, c.layout.bpp);
+    EXPECT_EQ(h.compression, c.layout.compression);
+    EXPECT_EQ(h.rle(), c.layout.compression == 1 || c.layout.compression == 2);
+    EXPECT_EQ(h.imageSize, core ? 0 : c.layout.pixels.size());
+    EXPECT_EQ(h.coloursUsed, core ? 0 : c.layout.palette.size());
+    EXPECT_EQ(h.masks, c.layout.masks);
     EXPECT_EQ(h.colourTableStart(), c.colourTableStart);
     EXPECT_EQ(h.colourEntrySize(), core ? 3u : 4u);
 }

@@ -201,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Malformed files, each field wrong in turn.
 
 // A good small file: 3 x 2, 8 bits, 2 colours, 40-byte header.
-FileSpec goodSpec() {
-    FileSpec s;
+FileLayout goodLayout() {
+    FileLayout s;
     s.width = 3;
     s.height = 2;
     s.bpp = 8;
@@ -234,8 +234,8 @@ Bytes fromText(const std::string& s) {
 }
 
 std::vector<Malformed> malformed() {
-    const Bytes good = buildFile(goodSpec());
-    FileSpec core = goodSpec();
+    const Bytes good = buildFile(goodLayout());
+    FileLayout core = goodLayout();
     core.headerSize = 12;
     const Bytes goodCore = buildFile(core);
     std::vector<Malformed> m;
@@ -305,15 +305,15 @@ INSTANTIATE_TEST_SUITE_P(Fields, BmpMalformed, ::testing::ValuesIn(malformed()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BmpMalformedBaseline, TheGoodFilesAreGood) {
-    EXPECT_EQ(readMessage(buildFile(goodSpec())), "");
-    FileSpec core = goodSpec();
+    EXPECT_EQ(readMessage(buildFile(goodLayout())), "");
+    FileLayout core = goodLayout();
     core.headerSize = 12;
     EXPECT_EQ(readMessage(buildFile(core)), "");
 }
 
 TEST(BmpMalformed, PictureAtTheCapIsBuilt) {
     // 8192 x 8192 = Bitmap::maxPixels exactly, 1 bit per pixel: 8 MiB, data all missing.
-    const Bytes file = with32(with32(with16(buildFile(goodSpec()), 28, 1), 18, 8192), 22, 8192);
+    const Bytes file = with32(with32(with16(buildFile(goodLayout()), 28, 1), 18, 8192), 22, 8192);
     const Bitmap picture = bmp::read(file);
     EXPECT_EQ(picture.width(), 8192);
     EXPECT_EQ(picture.height(), 8192);
@@ -337,10 +337,11 @@ std::vector<CutCase> cutCases() {
         {"info24", [] { return bmp::write(makePattern(5, 3, 24)); }, 54},
         {"info32", [] { return bmp::write(makePattern(5, 3, 32)); }, 54},
         {"bitfields16", [] { return bmp::write(makePattern(5, 3, 16, 0, masks565)); }, 66},
-        {"core4", [] { return buildFile(specFor(makePattern(5, 3, 4, 16), 12)); }, 26 + 48},
-        {"v5masks", [] { return buildFile(specFor(makePattern(5, 3, 32, 0, masksBgr), 124)); },
+        {"core4", [] { return buildFile(layoutFor(makePattern(5, 3, 4, 16), 12)); }, 26 + 48},
+        {"v5masks", [] { return buildFile(layoutFor(makePattern(5, 3, 32, 0, masksBgr), 124)); },
          138},
-        {"topDown8", [] { return buildFile(specFor(makePattern(5, 3, 8, 6), 40, true)); }, 54 + 24},
+        {"topDown8", [] { return buildFile(layoutFor(makePattern(5, 3, 8, 6), 40, true)); },
+         54 + 24},
         {"rle8", [] { return rleFile(makePattern(11, 4, 8, 20), false); }, 54 + 80},
         {"rle4", [] { return rleFile(makePattern(11, 4, 4, 16), true); }, 54 + 64},
     };
@@ -382,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Files, BmpCut, ::testing::ValuesIn(cutCases()),
 // Colour table and pixel offset.
 
 TEST(BmpColourTable, ZeroColoursUsedMeansFullTable) {
-    FileSpec s = specFor(makePattern(4, 2, 4, 16));
+    FileLayout s = layoutFor(makePattern(4, 2, 4, 16));
     s.coloursUsed = 0;
     const Bitmap picture = bmp::read(buildFile(s));
     EXPECT_EQ(picture.palette().size(), 16u);
@@ -390,7 +391,7 @@ TEST(BmpColourTable, ZeroColoursUsedMeansFullTable) {
 
 TEST(BmpColourTable, CountLargerThanTheDepthIsClamped) {
     Bitmap source = makePattern(4, 2, 8, 256);
-    FileSpec s = specFor(source);
+    FileLayout s = layoutFor(source);
     s.coloursUsed = 1000;
     const Bitmap picture = bmp::read(buildFile(s));
     EXPECT_EQ(picture.palette().size(), 256u);
@@ -399,7 +400,7 @@ TEST(BmpColourTable, CountLargerThanTheDepthIsClamped) {
 
 TEST(BmpColourTable, CountLargerThanFitsBeforeThePixelsIsClamped) {
     // 1 bit, colours used 0 (means 2) but the pixel offset leaves room for one entry only.
-    FileSpec s = specFor(makePattern(8, 2, 1, 1));
+    FileLayout s = layoutFor(makePattern(8, 2, 1, 1));
     s.coloursUsed = 0;
     const Bytes file = buildFile(s);
     ASSERT_EQ(get32(file, 10), 58u);
@@ -409,7 +410,7 @@ TEST(BmpColourTable, CountLargerThanFitsBeforeThePixelsIsClamped) {
 
 TEST(BmpColourTable, HugeCountWithPlausibleOffsetIsClamped) {
     Bitmap source = makePattern(4, 2, 24);
-    FileSpec s = specFor(source);
+    FileLayout s = layoutFor(source);
     s.coloursUsed = 0xFFFFFFFFu;
     const Bitmap picture = bmp::read(buildFile(s));
     expectSamePixels(source, picture);
@@ -417,7 +418,7 @@ TEST(BmpColourTable, HugeCountWithPlausibleOffsetIsClamped) {
 
 TEST(BmpColourTable, TableOfA24BitFileIsSkippedByTheOffset) {
     Bitmap source = makePattern(4, 2, 24);
-    FileSpec s = specFor(source);
+    FileLayout s = layoutFor(source);
     s.palette = makePalette(5); // an optional table of 5 entries before the pixels
     const Bitmap picture = bmp::read(buildFile(s));
     EXPECT_TRUE(picture.palette().empty());
@@ -427,7 +428,7 @@ TEST(BmpColourTable, TableOfA24BitFileIsSkippedByTheOffset) {
 TEST(BmpPixelOffset, ImplausibleOffsetMeansPixelsFollowTheTable) {
     const Bitmap source = makePattern(5, 3, 8, 7);
     for (std::uint32_t offset : {0u, 14u, 53u, 0xFFFFFFFFu, 100000u}) {
-        FileSpec s = specFor(source);
+        FileLayout s = layoutFor(source);
         s.pixelOffset = offset;
         SCOPED_TRACE(offset);
         const Bitmap picture = bmp::read(buildFile(s));
@@ -438,7 +439,7 @@ TEST(BmpPixelOffset, ImplausibleOffsetMeansPixelsFollowTheTable) {
 
 TEST(BmpPixelOffset, PlausibleOffsetIsFollowed) {
     const Bitmap source = makePattern(5, 3, 24);
-    FileSpec s = specFor(source);
+    FileLayout s = layoutFor(source);
     Bytes gap(10, 0xAB);
     s.pixels.insert(s.pixels.begin(), gap.begin(), gap.end());
     s.pixelOffset = 54 + 10;
@@ -447,7 +448,7 @@ TEST(BmpPixelOffset, PlausibleOffsetIsFollowed) {
 }
 
 TEST(BmpPixelOffset, OffsetAtTheEndGivesAnEmptyPicture) {
-    FileSpec s = specFor(makePattern(5, 3, 24));
+    FileLayout s = layoutFor(makePattern(5, 3, 24));
     const std::uint32_t end = 54 + static_cast<std::uint32_t>(s.pixels.size());
     s.pixelOffset = end;
     const Bitmap picture = bmp::read(buildFile(s));
@@ -460,7 +461,7 @@ TEST(BmpPixelOffset, OffsetAtTheEndGivesAnEmptyPicture) {
 // Pixel decoding details.
 
 TEST(BmpPixels, SixteenBitsWithoutMasksAre555) {
-    FileSpec s;
+    FileLayout s;
     s.width = 2;
     s.height = 1;
     s.bpp = 16;
@@ -473,7 +474,7 @@ TEST(BmpPixels, SixteenBitsWithoutMasksAre555) {
 
 TEST(BmpPixels, MasksOfAV4HeaderAreIgnoredWithoutBitfields) {
     Bitmap source = makePattern(3, 2, 16);
-    FileSpec s = specFor(source, 108);
+    FileLayout s = layoutFor(source, 108);
     Bytes file = buildFile(s);
     put32(file, 54, 0xF800);
     put32(file, 58, 0x07E0);
@@ -484,7 +485,7 @@ TEST(BmpPixels, MasksOfAV4HeaderAreIgnoredWithoutBitfields) {
 }
 
 TEST(BmpPixels, BitfieldsBehindA40ByteHeader) {
-    FileSpec s;
+    FileLayout s;
     s.width = 1;
     s.height = 1;
     s.bpp = 32;
@@ -497,7 +498,7 @@ TEST(BmpPixels, BitfieldsBehindA40ByteHeader) {
 }
 
 TEST(BmpPixels, CoreHeaderColourEntriesAreThreeBytes) {
-    FileSpec s;
+    FileLayout s;
     s.headerSize = 12;
     s.width = 2;
     s.height = 1;
@@ -512,7 +513,7 @@ TEST(BmpPixels, CoreHeaderColourEntriesAreThreeBytes) {
 }
 
 TEST(BmpPixels, TopDownRowsFirstRowIsTheTop) {
-    FileSpec s;
+    FileLayout s;
     s.width = 1;
     s.height = -2;
     s.bpp = 24;
@@ -526,7 +527,7 @@ TEST(BmpPixels, TopDownRowsFirstRowIsTheTop) {
 // RLE details. The codes count rows from the bottom.
 
 Bitmap readRle(Bytes data, bool rle4, int width, int height) {
-    FileSpec s;
+    FileLayout s;
     s.width = width;
     s.height = height;
     s.bpp = rle4 ? 4 : 8;
@@ -620,7 +621,7 @@ INSTANTIATE_TEST_SUITE_P(Codes, BmpRleCodes, ::testing::ValuesIn(rleCases()),
 
 TEST(BmpRle, UntouchedPictureKeepsTheFileAndDrawsAs32Bits) {
     const Bytes data = {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 1};
-    FileSpec s;
+    FileLayout s;
     s.width = 4;
     s.height = 3;
     s.bpp = 8;
@@ -639,7 +640,7 @@ TEST(BmpRle, UntouchedPictureKeepsTheFileAndDrawsAs32Bits) {
 }
 
 TEST(BmpRle, IndicesBeyondTheTableAreBlack) {
-    FileSpec s;
+    FileLayout s;
     s.width = 2;
     s.height = 1;
     s.bpp = 8;
@@ -660,7 +661,7 @@ TEST(BmpRle, DecodingIsBoundedForAHugePictureAndLongInput) {
         data.insert(data.end(), {255, 0x11});
     for (int i = 0; i < 100000; ++i)
         data.insert(data.end(), {0, 0, 255, 0x22});
-    FileSpec s;
+    FileLayout s;
     s.width = 8192;
     s.height = 8192;
     s.bpp = 4;

@@ -181,22 +181,22 @@ std::vector<Form> forms() {
     for (int bpp : {1, 4, 8, 24})
         f.push_back({std::string("core") + std::to_string(bpp),
                      pattern(5, bpp, bpp <= 8 ? (1 << bpp) : 0),
-                     [](const Bitmap& b) { return buildFile(specFor(b, 12)); }, bpp});
+                     [](const Bitmap& b) { return buildFile(layoutFor(b, 12)); }, bpp});
     // Top-down rows.
     for (int bpp : {1, 4, 8, 16, 24, 32})
         f.push_back({std::string("topdown") + std::to_string(bpp),
                      pattern(5, bpp, bpp <= 8 ? 2 : 0),
-                     [](const Bitmap& b) { return buildFile(specFor(b, 40, true)); }, bpp});
+                     [](const Bitmap& b) { return buildFile(layoutFor(b, 40, true)); }, bpp});
     // 52, 56, V4 (108) and V5 (124) headers, masks inside the header.
     for (std::uint32_t hs : {52u, 56u, 108u, 124u})
         f.push_back({std::string("h") + std::to_string(hs) + "m565", pattern(5, 16, 0, masks565),
-                     [=](const Bitmap& b) { return buildFile(specFor(b, hs)); }, 16});
+                     [=](const Bitmap& b) { return buildFile(layoutFor(b, hs)); }, 16});
     f.push_back({"v5b32masks", pattern(5, 32, 0, masksBgr),
-                 [](const Bitmap& b) { return buildFile(specFor(b, 124)); }, 32});
-    f.push_back(
-        {"v5b24", pattern(5, 24), [](const Bitmap& b) { return buildFile(specFor(b, 124)); }, 24});
+                 [](const Bitmap& b) { return buildFile(layoutFor(b, 124)); }, 32});
+    f.push_back({"v5b24", pattern(5, 24),
+                 [](const Bitmap& b) { return buildFile(layoutFor(b, 124)); }, 24});
     f.push_back({"v5topdown8", pattern(5, 8, 100),
-                 [](const Bitmap& b) { return buildFile(specFor(b, 124, true)); }, 8});
+                 [](const Bitmap& b) { return buildFile(layoutFor(b, 124, true)); }, 8});
     // RLE, also with long rows for runs of 255 and absolute runs of 255.
     const auto rle8 = [](const Bitmap& b) { return rleFile(b, false); };
     const auto rle4 = [](const Bitmap& b) { return rleFile(b, true); };
@@ -304,7 +304,7 @@ TEST(BmpRoundTrip, ChangingAnRlePictureWithoutPreparingDropsItsSource) {
 
 TEST(BmpRoundTrip, CorePictureIsWrittenWithTheInfoHeader) {
     const Bitmap source = makePattern(7, 3, 8, 256);
-    const Bitmap read = bmp::read(buildFile(specFor(source, 12)));
+    const Bitmap read = bmp::read(buildFile(layoutFor(source, 12)));
     const Bytes written = bmp::write(read);
     EXPECT_EQ(get32(written, 14), 40u);
     EXPECT_EQ(get32(written, 10), 54u + 1024);
@@ -315,7 +315,7 @@ TEST(BmpRoundTrip, CorePictureIsWrittenWithTheInfoHeader) {
 
 TEST(BmpRoundTrip, MaskedPictureFromV5IsWrittenWithMasksBehindTheInfoHeader) {
     const Bitmap source = makePattern(5, 4, 16, 0, masks565);
-    const Bitmap read = bmp::read(buildFile(specFor(source, 124)));
+    const Bitmap read = bmp::read(buildFile(layoutFor(source, 124)));
     const Bytes written = bmp::write(read);
     EXPECT_EQ(get32(written, 14), 40u);
     EXPECT_EQ(get32(written, 10), 66u);
@@ -327,7 +327,7 @@ TEST(BmpRoundTrip, MaskedPictureFromV5IsWrittenWithMasksBehindTheInfoHeader) {
 
 TEST(BmpRoundTrip, TopDownPictureIsWrittenBottomUp) {
     const Bitmap source = makePattern(6, 4, 24);
-    const Bitmap read = bmp::read(buildFile(specFor(source, 40, true)));
+    const Bitmap read = bmp::read(buildFile(layoutFor(source, 40, true)));
     const Bytes written = bmp::write(read);
     EXPECT_EQ(static_cast<std::int32_t>(get32(written, 22)), 4);
     expectSamePixels(source, bmp::read(written));

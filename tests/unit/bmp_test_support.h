@@ -107,7 +107,7 @@ inline std::uint32_t get32(const Bytes& b, std::size_t at) {
 }
 
 // Everything of a BMP file, each field settable, so tests can build any form.
-struct FileSpec {
+struct FileLayout {
     std::uint32_t headerSize = 40; // 12 for the core header
     std::int32_t width = 0;
     std::int32_t height = 0; // negative: top-down
@@ -122,7 +122,7 @@ struct FileSpec {
     Bytes pixels;                             // the pixel data as stored
 };
 
-inline Bytes buildFile(const FileSpec& s) {
+inline Bytes buildFile(const FileLayout& s) {
     const bool core = s.headerSize == 12;
     const std::size_t masksBehind = (s.masks && !s.masksInHeader) ? 12 : 0;
     const std::size_t entry = core ? 3 : 4;
@@ -174,9 +174,10 @@ inline Bytes storedRows(const Bitmap& bitmap, bool topDown = false) {
     return out;
 }
 
-// A FileSpec holding a picture uncompressed.
-inline FileSpec specFor(const Bitmap& bitmap, std::uint32_t headerSize = 40, bool topDown = false) {
-    FileSpec s;
+// A FileLayout holding a picture uncompressed.
+inline FileLayout layoutFor(const Bitmap& bitmap, std::uint32_t headerSize = 40,
+                            bool topDown = false) {
+    FileLayout s;
     s.headerSize = headerSize;
     s.width = bitmap.width();
     s.height = topDown ? -bitmap.height() : bitmap.height();
@@ -246,7 +247,7 @@ inline Bytes encodeRle(const Bitmap& bitmap, bool rle4) {
 }
 
 inline Bytes rleFile(const Bitmap& bitmap, bool rle4) {
-    FileSpec s = specFor(bitmap);
+    FileLayout s = layoutFor(bitmap);
     s.compression = rle4 ? 2 : 1;
     s.pixels = encodeRle(bitmap, rle4);
     return buildFile(s);

@@ -244,13 +244,18 @@ protected:
     }
 };
 
-TEST(ClientWidgetPaint, RepaintsOnlyTheRectangleThatChanged) {
+// A window holding one red control at (100, 200), shown by a client widget.
+class ClientWidgetRepaint : public ::testing::Test {
+protected:
     testsupport::RecordingServices services;
     toolkit::Application app{services};
     toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
-    auto& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), toolkit::colours::red);
+    Plain& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), toolkit::colours::red);
     toolkit::PointerRouter router{form, app};
     host::ClientWidget widget{form, router};
+};
+
+TEST_F(ClientWidgetRepaint, RepaintsOnlyTheRectangleThatChanged) {
     EXPECT_EQ(widget.picture().pixel(120, 220), qRgb(255, 0, 0));
 
     widget.show();
@@ -273,13 +278,7 @@ TEST(ClientWidgetPaint, RepaintsOnlyTheRectangleThatChanged) {
 
 // Window systems that blend by alpha (Wayland) get a buffer with an alpha
 // channel: every pixel must arrive there opaque, also after a repaint.
-TEST(ClientWidgetPaint, ArrivesOpaqueInABufferWithAlpha) {
-    testsupport::RecordingServices services;
-    toolkit::Application app{services};
-    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
-    auto& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), toolkit::colours::red);
-    toolkit::PointerRouter router{form, app};
-    host::ClientWidget widget{form, router};
+TEST_F(ClientWidgetRepaint, ArrivesOpaqueInABufferWithAlpha) {
     const auto shown = [&] {
         QImage buffer(731, 642, QImage::Format_ARGB32_Premultiplied);
         buffer.fill(Qt::transparent);

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QKeySequence>
 #include <QMenu>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -121,6 +122,34 @@ TEST(MenuBar, DisabledItemsStayDisabled) {
     std::unique_ptr<QMenuBar> bar(host::buildMenuBar(root, app, nullptr));
     EXPECT_FALSE(bar->actions().at(0)->isEnabled());
     EXPECT_FALSE(bar->actions().at(1)->isEnabled());
+}
+
+TEST(MenuBar, ItemsFollowTheirEnabledStateAndCarryTheirShortcuts) {
+    MenuItem root = MenuItem::submenu(
+        "Root", "",
+        {MenuItem::submenu(
+            "Edit1", "Edit",
+            {MenuItem::command("Undo1", "&Undo", [] {}, {"Ctrl+Z"}),
+             MenuItem::command("Redo1", "&Redo", [] {}, {"Ctrl+Shift+Z", "Ctrl+Y"})})});
+    root.find("Undo1")->enabled = false;
+    testsupport::RecordingServices services;
+    toolkit::Application app{services};
+    std::unique_ptr<QMenuBar> bar(host::buildMenuBar(root, app, nullptr));
+    QMenu* edit = bar->actions().at(0)->menu();
+    QAction* undo = edit->actions().at(0);
+    QAction* redo = edit->actions().at(1);
+    EXPECT_EQ(undo->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
+    EXPECT_EQ(redo->shortcuts(),
+              (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Y)}));
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+
+    root.find("Undo1")->enabled = true;
+    root.find("Redo1")->enabled = false;
+    host::refreshMenuBar(*bar, root);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_FALSE(redo->isEnabled());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QTouchEvent>
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -126,27 +127,25 @@ protected:
     MouseEventCounter mice;
     std::vector<std::string> log;
 
-    QPointingDevice stylus{"stylus",
-                           9001,
-                           QInputDevice::DeviceType::Stylus,
-                           QPointingDevice::PointerType::Pen,
-                           QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
-                           1,
-                           3};
-    QPointingDevice eraser{"eraser",
-                           9002,
-                           QInputDevice::DeviceType::Stylus,
-                           QPointingDevice::PointerType::Eraser,
-                           QInputDevice::Capability::Position | QInputDevice::Capability::Pressure,
-                           1,
-                           3};
-    QPointingDevice puck{"puck",
-                         9003,
-                         QInputDevice::DeviceType::Puck,
-                         QPointingDevice::PointerType::Cursor,
-                         QInputDevice::Capability::Position,
-                         1,
-                         3};
+    // A tablet device: one point with position (and pressure for pens), three buttons.
+    static std::unique_ptr<QPointingDevice> tablet(const char* name, qint64 id,
+                                                   QInputDevice::DeviceType type,
+                                                   QPointingDevice::PointerType pointer) {
+        QInputDevice::Capabilities capabilities = QInputDevice::Capability::Position;
+        if (pointer != QPointingDevice::PointerType::Cursor)
+            capabilities |= QInputDevice::Capability::Pressure;
+        return std::make_unique<QPointingDevice>(name, id, type, pointer, capabilities, 1, 3);
+    }
+
+    const std::unique_ptr<QPointingDevice> stylusDevice =
+        tablet("stylus", 9001, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Pen);
+    const std::unique_ptr<QPointingDevice> eraserDevice = tablet(
+        "eraser", 9002, QInputDevice::DeviceType::Stylus, QPointingDevice::PointerType::Eraser);
+    const std::unique_ptr<QPointingDevice> puckDevice =
+        tablet("puck", 9003, QInputDevice::DeviceType::Puck, QPointingDevice::PointerType::Cursor);
+    QPointingDevice& stylus = *stylusDevice;
+    QPointingDevice& eraser = *eraserDevice;
+    QPointingDevice& puck = *puckDevice;
 };
 
 TEST_F(TouchAndPenInputTest, FingersReachTheRouterWithTheirIdsAndNoMouseCopy) {

@@ -44,12 +44,9 @@ std::int64_t isqrt(std::int64_t n) {
     return s;
 }
 
-// floor(n / d) and ceil(n / d) for d > 0.
+// floor(n / d) for d > 0.
 std::int64_t floorDiv(std::int64_t n, std::int64_t d) {
     return n / d - (n % d < 0);
-}
-std::int64_t ceilDiv(std::int64_t n, std::int64_t d) {
-    return -floorDiv(-n, d);
 }
 std::int64_t floorHalf(std::int64_t n) {
     return n >> 1;
@@ -63,83 +60,79 @@ constexpr std::int64_t unbounded = std::int64_t{1} << 40;
 
 } // namespace
 
+round_line::Band round_line::Band::between(std::int64_t n, std::int64_t span, std::int64_t divisor,
+                                           std::int64_t stepPerRow, std::int64_t origin) {
+    Band band;
+    const std::int64_t lowN = n + divisor - 1; // the ceiling, as a floor
+    band.divisor = divisor;
+    band.low = floorDiv(lowN, divisor);
+    band.remainder = lowN - band.low * divisor;
+    band.low += origin;
+    const std::int64_t gap = span - (divisor - 1);
+    band.gapQuotient = floorDiv(gap, divisor);
+    band.gapThreshold = divisor - (gap - band.gapQuotient * divisor);
+    band.step = floorDiv(stepPerRow, divisor);
+    band.stepRemainder = stepPerRow - band.step * divisor;
+    return band;
+}
+
+round_line::Band round_line::Band::everything() {
+    Band band;
+    band.low = -unbounded;
+    band.gapQuotient = 2 * unbounded;
+    return band;
+}
+
+round_line::Band round_line::Band::nothing() {
+    Band band;
+    band.low = unbounded;
+    band.gapQuotient = -2 * unbounded;
+    return band;
+}
+
 round_line::Exact::Exact(Point a, Point b, int width, const Rect& clip) {
     if (a.y > b.y)
         std::swap(a, b);
     ax = a.x;
-    ay = a.y;
-    dx = std::int64_t{b.x} - a.x;
-    dy = std::int64_t{b.y} - a.y;
+    bx = b.x;
     w = width;
     e = width % 2 == 0 ? 1 : 0;
-    lengthSquared = dx * dx + dy * dy;
+    const std::int64_t ay = a.y;
+    const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    const std::int64_t lengthSquared = dx * dx + dy * dy;
     // The rows with -w <= qy <= 2 dy + w, and those with w < qy < 2 dy - w.
     firstRow = static_cast<int>(std::max<std::int64_t>(clip.top, ay + ceilHalf(-w - e)));
     lastRow =
         static_cast<int>(std::min<std::int64_t>(clip.bottom - 1, ay + floorHalf(2 * dy + w - e)));
     sidesOnlyFirst = static_cast<int>(ay + floorHalf(w - e) + 1);
     sidesOnlyLast = static_cast<int>(ay + ceilHalf(2 * dy - w - e) - 1);
-    if (dy == 0) {
-        // A dot has no body; a level line's sides bound none of its rows.
-        sides.low = lengthSquared == 0 ? unbounded : -unbounded;
-        sides.gapQuotient = -2 * sides.low;
-        return;
-    }
-    // In row y the sides hold x - ax within [ceil(n / 2 dy), floor((n + 2 T) / 2 dy)],
-    // n = qy dx - T - e dy, and n grows by 2 dx from row to row.
-    const std::int64_t t = isqrt(w * w * lengthSquared);
-    const std::int64_t divisor = 2 * dy;
-    const std::int64_t n = (2 * (firstRow - std::int64_t{ay}) + e) * dx - t - e * dy;
-    const std::int64_t lowN = n + divisor - 1; // the ceiling, as a floor
-    const std::int64_t highN = n + 2 * t;
-    sides.divisor = divisor;
-    sides.low = floorDiv(lowN, divisor);
-    sides.remainder = lowN - sides.low * divisor;
-    sides.low += ax;
-    const std::int64_t gap = highN - lowN;
-    sides.gapQuotient = floorDiv(gap, divisor);
-    sides.gapThreshold = divisor - (gap - sides.gapQuotient * divisor);
-    sides.step = floorDiv(2 * dx, divisor);
-    sides.stepRemainder = 2 * dx - sides.step * divisor;
-}
+    capATop = static_cast<int>(ay - w / 2);
+    capBTop = static_cast<int>(ay + dy - w / 2);
+    capReach = capReaches(width);
+    const std::int64_t qy = 2 * (firstRow - ay) + e;
 
-round_line::Extent round_line::Exact::endRun(int y, std::int64_t lo, std::int64_t hi,
-                                             const Rect& clip) const {
-    const std::int64_t qy = 2 * (std::int64_t{y} - ay) + e;
-    // The body, as x - ax: between the sides and between the ends, where
-    // 2 (x - ax) dx lies within [p0, p1].
-    lo -= ax;
-    hi -= ax;
-    if (lengthSquared != 0) {
-        const std::int64_t p0 = -qy * dy - e * dx, p1 = p0 + 2 * lengthSquared;
-        if (dx > 0) {
-            lo = std::max(lo, ceilDiv(p0, 2 * dx));
-            hi = std::min(hi, floorDiv(p1, 2 * dx));
-        } else if (dx < 0) {
-            lo = std::max(lo, ceilDiv(-p1, -2 * dx));
-            hi = std::min(hi, floorDiv(-p0, -2 * dx));
-        } else if (p0 > 0 || p1 < 0) {
-            lo = hi + 1;
-        }
+    // Between the sides, x - ax lies within [ceil(n / 2 dy), floor((n + 2 T) / 2 dy)],
+    // n = qy dx - T - e dy, and n grows by 2 dx from row to row. A level line's
+    // sides bound none of its rows; a dot has no body.
+    if (dy != 0) {
+        const std::int64_t t = isqrt(w * w * lengthSquared);
+        sides = Band::between(qy * dx - t - e * dy, 2 * t, 2 * dy, 2 * dx, ax);
+    } else {
+        sides = lengthSquared == 0 ? Band::nothing() : Band::everything();
     }
-    // The caps: |qx| <= s, qx = 2 (x - ax - centre) + e.
-    const auto uniteCap = [&](std::int64_t capQy, std::int64_t centre) {
-        const std::int64_t h = w * w - capQy * capQy;
-        if (h < 0)
-            return;
-        const std::int64_t s = isqrt(h);
-        const std::int64_t capLo = ceilHalf(-s - e) + centre, capHi = floorHalf(s - e) + centre;
-        if (capLo > capHi)
-            return;
-        const bool bodyEmpty = lo > hi;
-        lo = bodyEmpty ? capLo : std::min(lo, capLo);
-        hi = bodyEmpty ? capHi : std::max(hi, capHi);
-    };
-    uniteCap(qy, 0);
-    uniteCap(qy - 2 * dy, dx);
-    if (lo > hi)
-        return {};
-    return pixelsWithin(ax + lo, ax + hi, clip.left, clip.right);
+    // Between the ends, 2 (x - ax) dx lies within [p0, p0 + 2 L^2],
+    // p0 = -qy dy - e dx, and p0 falls by 2 dy from row to row. An upright
+    // line's ends bound its rows instead: 0 <= qy <= 2 dy.
+    const std::int64_t p0 = -qy * dy - e * dx;
+    if (dx > 0) {
+        ends = Band::between(p0, 2 * lengthSquared, 2 * dx, -2 * dy, ax);
+    } else if (dx < 0) {
+        ends = Band::between(-p0 - 2 * lengthSquared, 2 * lengthSquared, -2 * dx, 2 * dy, ax);
+    } else {
+        ends = Band::everything();
+        bodyFirst = static_cast<int>(ay + ceilHalf(-e));
+        bodyLast = static_cast<int>(ay + floorHalf(2 * dy - e));
+    }
 }
 
 round_line::Floating::Floating(Point pa, Point pb, int width, const Rect& clip) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/geometry.h"
+#include "toolkit/round_cap.h"
 
 #include <algorithm>
 #include <climits>
@@ -54,15 +55,24 @@ struct Bounds {
     Rect rect() const { return top == INT_MAX ? Rect{} : Rect{left, top, right, bottom}; }
 };
 
-// The two sides of the body, row by row: the lowest x right of the left side,
-// low = floor(n / divisor) kept as n = low * divisor + remainder, n growing by
-// the same step every row; and the highest x left of the right side,
-// floor((n + gap) / divisor), which follows from low and the remainder.
-struct Sides {
+// The x with n <= x * divisor <= n + span, row by row, n growing by the same
+// step every row: a band between two parallel lines, as the two sides of a
+// line's body are and as its two ends are. The lowest x is low = ceil(n / divisor),
+// kept as n + divisor - 1 = low * divisor + remainder; the highest follows from
+// low and the remainder. Stepping needs no division.
+struct Band {
     std::int64_t low = 0, remainder = 0;
     std::int64_t step = 0, stepRemainder = 0, divisor = 1;
-    // gap = gapQuotient * divisor + divisor - gapThreshold.
+    // span + 1 - divisor = gapQuotient * divisor + divisor - gapThreshold.
     std::int64_t gapQuotient = 0, gapThreshold = 1;
+
+    // The band in the first row, offset by origin; divisor > 0.
+    static Band between(std::int64_t n, std::int64_t span, std::int64_t divisor,
+                        std::int64_t stepPerRow, std::int64_t origin);
+    // A band that holds every x a row can reach, and one that holds none.
+    static Band everything();
+    static Band nothing();
+
     std::int64_t high() const { return low + gapQuotient + (remainder >= gapThreshold); }
     void next() {
         remainder += stepRemainder;
@@ -78,12 +88,12 @@ struct Sides {
 // e = 1 for an even width; it is in the line when it is within w of a or b
 // (the caps), or when 0 <= qx dx + qy dy <= 2 L^2 (between the ends) and
 // |qx dy - qy dx| <= T = floor(w L) (between the sides), L^2 = dx^2 + dy^2.
+// Both conditions of the body are bands stepped row by row, and the caps'
+// rows come from a table, so no row needs a division or a square root.
 struct Exact {
-    // Lines beyond these take the floating-point way: farther ends would
-    // overflow the integers, and a wide line has so many rows near its ends,
-    // each needing divisions here, that floating point serves it faster.
+    // Farther ends would overflow the integers; wider pens have no cap table.
     static constexpr int maxCoordinate = 1 << 14;
-    static constexpr int maxWidth = 3;
+    static constexpr int maxWidth = maxCapWidth;
     static bool suits(Point a, Point b, int width) {
         const auto near = [](Point p) {
             return p.x >= -maxCoordinate && p.x <= maxCoordinate && p.y >= -maxCoordinate &&
@@ -94,37 +104,39 @@ struct Exact {
 
     Exact(Point a, Point b, int width, const Rect& clip);
 
-    int ax = 0, ay = 0;
-    std::int64_t dx = 0, dy = 0, e = 0, w = 0, lengthSquared = 0;
+    int ax = 0, bx = 0, e = 0, w = 0;
     int firstRow = 0, lastRow = -1;
     // The rows from first to last meet only the two sides.
     int sidesOnlyFirst = 0, sidesOnlyLast = -1;
-    // The sides in the first row.
-    Sides sides;
+    // The rows where the body may lie: all but above a and below b of an
+    // upright line, whose ends do not bound x.
+    int bodyFirst = INT_MIN, bodyLast = INT_MAX;
+    // The first rows of the caps at a and b, and their rows' reaches.
+    int capATop = 0, capBTop = 0;
+    const std::uint8_t* capReach = nullptr;
+    // The sides and the ends of the body in the first row.
+    Band sides, ends;
 
-    // The run of a row near an end, given the sides' bounds of x there.
-    Extent endRun(int y, std::int64_t lo, std::int64_t hi, const Rect& clip) const;
-    // The same for a line one pixel wide, the thinnest pen, without a division:
-    // its caps add nothing (a and b are pixel centres on its body), and its ends
-    // cut only the rows of a and b, each at its own pixel.
-    Extent hairlineEndRun(int y, std::int64_t lo, std::int64_t hi, const Rect& clip) const {
-        if (lengthSquared == 0)
-            lo = hi = ax; // a dot: the pixel of a
-        if (y == ay) {
-            // Nothing behind a.
-            if (dx > 0)
-                lo = std::max(lo, std::int64_t{ax});
-            else if (dx < 0)
-                hi = std::min(hi, std::int64_t{ax});
-        }
-        if (y == ay + dy) {
-            // Nothing beyond b.
-            if (dx > 0)
-                hi = std::min(hi, ax + dx);
-            else if (dx < 0)
-                lo = std::max(lo, ax + dx);
-        }
-        return pixelsWithin(lo, hi, clip.left, clip.right);
+    // Widens [lo, hi] by the cap centred at x = centre when row y meets it,
+    // its first row being top; an empty [lo, hi] (lo > hi) becomes the cap's.
+    void uniteCap(int y, int top, int centre, std::int64_t& lo, std::int64_t& hi) const {
+        const unsigned row = static_cast<unsigned>(y - top);
+        if (row >= static_cast<unsigned>(w))
+            return;
+        const int reach = capReach[row];
+        const bool empty = lo > hi;
+        lo = empty ? centre - reach : std::min<std::int64_t>(lo, centre - reach);
+        hi = empty ? centre + reach - e : std::max<std::int64_t>(hi, centre + reach - e);
+    }
+    // The run of a row near an end: the body within both bands, and the caps.
+    Extent endRun(int y, const Band& sidesNow, const Band& endsNow, const Rect& clip) const {
+        std::int64_t lo = std::max(sidesNow.low, endsNow.low);
+        std::int64_t hi = std::min(sidesNow.high(), endsNow.high());
+        if (y < bodyFirst || y > bodyLast)
+            hi = lo - 1;
+        uniteCap(y, capATop, ax, lo, hi);
+        uniteCap(y, capBTop, bx, lo, hi);
+        return lo > hi ? Extent{} : pixelsWithin(lo, hi, clip.left, clip.right);
     }
     template <class Run> Rect forEachRun(const Rect& clip, Run& run) const;
 };
@@ -167,21 +179,25 @@ struct Floating {
 template <class Run> Rect Exact::forEachRun(const Rect& clip, Run& run) const {
     // Locals: whatever run() writes might alias the members.
     const int left = clip.left, right = clip.right, last = lastRow;
-    const int sidesFirst = sidesOnlyFirst, sidesLast = sidesOnlyLast;
-    const bool hairline = w == 1;
-    Sides row = sides;
+    Band sidesNow = sides, endsNow = ends;
     Bounds bounds;
-    for (int y = firstRow; y <= last; ++y) {
-        const Extent extent = y >= sidesFirst && y <= sidesLast
-                                  ? pixelsWithin(row.low, row.high(), left, right)
-                              : hairline ? hairlineEndRun(y, row.low, row.high(), clip)
-                                         : endRun(y, row.low, row.high(), clip);
+    const auto emit = [&](int y, Extent extent) {
         if (!extent.empty()) {
             run(y, extent.x0, extent.x1);
             bounds.add(y, extent);
         }
-        row.next();
-    }
+        sidesNow.next();
+        endsNow.next();
+    };
+    // The rows above the sides-only ones, those, and the rows below: in three
+    // loops, so the long middle of a line decides nothing per row.
+    int y = firstRow;
+    for (const int end = std::min(last, sidesOnlyFirst - 1); y <= end; ++y)
+        emit(y, endRun(y, sidesNow, endsNow, clip));
+    for (const int end = std::min(last, sidesOnlyLast); y <= end; ++y)
+        emit(y, pixelsWithin(sidesNow.low, sidesNow.high(), left, right));
+    for (; y <= last; ++y)
+        emit(y, endRun(y, sidesNow, endsNow, clip));
     return bounds.rect();
 }
 
@@ -221,9 +237,9 @@ template <class Run> Rect Floating::forEachRun(const Rect& clip, Run& run) const
 // the pixels. Most rows meet only the two sides of the line, whose bounds step
 // from row to row; only the rows near the ends need more work.
 //
-// Two ways to find the runs. Thin lines near the picture, the bulk of freehand
-// drawing, are found with integer arithmetic only: exactly, and cheaply where
-// the ends are few rows. All others with floating point after cutting the
+// Two ways to find the runs. Lines near the picture, all of freehand drawing,
+// are found with integer arithmetic only: exactly, and with no division or
+// square root per row. All others with floating point after cutting the
 // segment to the picture; no pixel centre of a line between integer points
 // lies so close to the edge of the shape that rounding could change the
 // answer, for all but segments millions of pixels long.

@@ -16,6 +16,9 @@ using toolkit::forEachRoundLineRun;
 using toolkit::Point;
 using toolkit::Rect;
 
+// Wide enough for the squares of products of coordinates far out in the plane.
+__extension__ using Wide = __int128;
+
 // In doubled coordinates every pixel centre and every end of a line lies on
 // integers: an odd width puts the ends on pixel centres, an even one on corners.
 bool covers(Point a, Point b, int width, int x, int y) {
@@ -30,8 +33,8 @@ bool covers(Point a, Point b, int width, int x, int y) {
         return (px - ax) * (px - ax) + (py - ay) * (py - ay) <= r * r;
     if (along >= lengthSquared)
         return (px - bx) * (px - bx) + (py - by) * (py - by) <= r * r;
-    const std::int64_t across = (px - ax) * dy - (py - ay) * dx;
-    return across * across <= r * r * lengthSquared;
+    const Wide across = Wide{px - ax} * dy - Wide{py - ay} * dx;
+    return across * across <= Wide{r * r} * lengthSquared;
 }
 
 struct Picture {
@@ -93,19 +96,55 @@ TEST(LineRasterTest, ShortSegmentsDotsAndLevelLinesCoverExactlyThePixelsNearThem
             }
 }
 
+TEST(LineRasterTest, EveryPenWidthCoversExactlyThePixelsNearShortSegments) {
+    // Freehand strokes are short segments, shorter than a wide pen: most of
+    // their rows meet a round end. Every width up to past the widest pen whose
+    // ends are looked up in a table, each in a clip that holds the whole line
+    // or cuts through it.
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> step(-30, 30);
+    for (int width = 1; width <= toolkit::round_line::maxCapWidth + 8; ++width) {
+        const int side = width + 40;
+        const Rect clip{-side / 2, -side / 2, side - side / 2, side - side / 2};
+        std::uniform_int_distribution<int> start(-side / 2 - width / 2, side / 2 + width / 2);
+        for (int i = 0; i < 40; ++i) {
+            const Point a{start(random), start(random)};
+            const Point b{a.x + step(random) * (i % 4 == 0 ? 0 : 1), a.y + step(random)};
+            expectDefinition(a, b, width, clip);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+}
+
 TEST(LineRasterTest, LongSegmentsCutToTheClipCoverExactlyThePixelsNearThem) {
-    // Ends a hundred times the clip's size away, where the segment is cut
-    // before its rows are found.
+    // Ends far from the clip, where the segment is cut before its rows are
+    // found, or whose integers would overflow, and pens too wide for a table.
+    struct Case {
+        const char* name;
+        int reach; // the ends lie within this of the origin
+        int thinnest;
+        int widest;
+    };
+    const Case cases[] = {
+        {"a hundred times the clip away", 3000, 1, 5},
+        {"around the integers' limit", toolkit::round_line::Exact::maxCoordinate + 40, 1, 64},
+        {"millions of pixels away", 4000000, 1, 9},
+        {"wider than any table", 3000, toolkit::round_line::maxCapWidth + 1, 90},
+    };
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> far(-3000, 3000);
-    std::uniform_int_distribution<int> widthOf(1, 5);
     const Rect clip{0, 0, 30, 20};
-    for (int i = 0; i < 2000; ++i) {
-        const Point a{far(random), far(random)};
-        const Point b{15 - a.x / 3, 10 - a.y / 3}; // passing near the clip
-        expectDefinition(a, b, widthOf(random), clip);
-        if (HasFatalFailure())
-            return;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::uniform_int_distribution<int> far(-c.reach, c.reach);
+        std::uniform_int_distribution<int> widthOf(c.thinnest, c.widest);
+        for (int i = 0; i < 2000; ++i) {
+            const Point a{far(random), far(random)};
+            const Point b{15 - a.x / 3, 10 - a.y / 3}; // passing near the clip
+            expectDefinition(a, b, widthOf(random), clip);
+            if (HasFatalFailure())
+                return;
+        }
     }
 }
 

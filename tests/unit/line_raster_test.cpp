@@ -1,7 +1,8 @@
 // The pixel runs of round lines against their definition: a pixel is covered
 // when its centre lies within width / 2 of the segment, decided here pixel by
-// pixel in exact integer arithmetic. Thin lines near the picture and all others
-// are found in different ways; both are held to the same definition.
+// pixel in exact integer arithmetic. Lines near the picture, up to the widest
+// pen with a cap table, and all others (far ends, wider pens) are found in
+// different ways; both are held to the same definition.
 #include "toolkit/line_raster.h"
 
 #include <gtest/gtest.h>

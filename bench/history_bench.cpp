@@ -31,7 +31,7 @@ void recordStroke(painting::History& history, toolkit::Canvas& canvas, toolkit::
     history.beginStep();
     canvas.moveTo(path.front());
     for (std::size_t i = 1; i < path.size(); ++i) {
-        history.aboutToChange(picture, painting::lineArea(path[i - 1], path[i], canvas.pen.width));
+        history.aboutToDrawLine(picture, path[i - 1], path[i], canvas.pen.width);
         canvas.lineTo(path[i]);
     }
     history.endStep(picture);

@@ -1,7 +1,10 @@
 #include "painting/history.h"
 
+#include "toolkit/thin_line.h"
+
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -42,152 +45,441 @@ bool History::adopt(const toolkit::Bitmap& picture) {
     // Saved bytes of another geometry cannot be written into this picture; and
     // once part of the open step is lost, undoing the rest would give a
     // picture that never was.
-    const bool openStepLost = open_ && !openStep_.tiles.empty();
+    const bool lost = lost_ || (open_ && !openBatches_.empty());
+    const bool open = open_;
     steps_.clear();
     applied_ = 0;
     bytes_ = 0;
-    openStep_ = {};
-    lost_ = lost_ || openStepLost;
+    forgetOpenStep();
+    open_ = open;
+    lost_ = lost;
 
     geometry_ = {picture.width(), picture.height(), picture.bitsPerPixel()};
     const int bpp = picture.bitsPerPixel();
     rowBytes_ = (static_cast<std::size_t>(picture.width()) * bpp + 7) / 8;
-    // 64 pixels always end on a byte boundary, whatever the depth.
-    tileWidth_ = static_cast<std::size_t>(tileSize) * bpp / 8;
-    tilesAcross_ = (picture.width() + tileSize - 1) / tileSize;
-    const int tilesDown = (picture.height() + tileSize - 1) / tileSize;
-    savedIn_.assign(static_cast<std::size_t>(tilesAcross_) * tilesDown, 0);
+    cellBytes_ = static_cast<std::size_t>(cellSize) * bpp / 8;
+    cellsAcross_ = static_cast<std::uint32_t>((picture.width() + cellSize - 1) / cellSize);
+    const auto cellsDown = static_cast<std::size_t>((picture.height() + cellSize - 1) / cellSize);
+    savedIn_.assign(cellsAcross_ * cellsDown, 0);
     generation_ = 1;
     return !lost_;
 }
 
-History::TileBytes History::tileBytes(std::uint32_t tile) const {
-    const auto across = static_cast<std::uint32_t>(tilesAcross_);
-    const std::size_t left = (tile % across) * tileWidth_;
-    const int top = static_cast<int>(tile / across) * tileSize;
-    return {left, std::min(left + tileWidth_, rowBytes_), top,
-            std::min(top + tileSize, geometry_.height)};
+History::Span History::span(const Piece& piece) const {
+    const std::size_t left = piece.firstCell * cellBytes_;
+    const int top = static_cast<int>(piece.cellRow) * cellSize;
+    return {left, std::min(left + piece.cellCount * cellBytes_, rowBytes_), top,
+            std::min(top + cellSize, geometry_.height)};
 }
 
-toolkit::Rect History::tilePixels(std::uint32_t tile) const {
-    const auto across = static_cast<std::uint32_t>(tilesAcross_);
-    const int left = static_cast<int>(tile % across) * tileSize;
-    const int top = static_cast<int>(tile / across) * tileSize;
-    return toolkit::Rect::ofSize(left, top, tileSize, tileSize)
-        .intersected({0, 0, geometry_.width, geometry_.height});
+void History::save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
+                   std::uint32_t cellCount) {
+    Piece piece{cellRow, firstCell, cellCount, false, openSize_, 0};
+    const Span s = span(piece);
+    if (openSize_ + s.size() > openCapacity_) {
+        // Grows by half again, as a stroke goes on touching new cells.
+        const std::size_t capacity = std::max(openSize_ + s.size(), openCapacity_ * 3 / 2 + 4096);
+        auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+        if (openSize_ > 0)
+            std::memcpy(grown.get(), openBytes_.get(), openSize_);
+        openBytes_ = std::move(grown);
+        openCapacity_ = capacity;
+    }
+    addToBatch(false, openPieces_.size(), 1);
+    openPieces_.push_back(piece);
+    std::uint8_t* out = openBytes_.get() + openSize_;
+    const std::size_t width = s.width();
+    for (int y = s.top; y < s.bottom; ++y, out += width)
+        std::memcpy(out, picture.row(y) + s.left, width);
+    openSize_ += s.size();
+    std::fill_n(savedIn_.begin() + cellRow * cellsAcross_ + firstCell, cellCount, generation_);
 }
 
-void History::save(const toolkit::Bitmap& picture, std::uint32_t tile) {
-    const TileBytes b = tileBytes(tile);
-    SavedTile saved{tile, std::make_unique_for_overwrite<std::uint8_t[]>(b.size()), nullptr};
-    const std::size_t width = b.right - b.left;
-    std::uint8_t* out = saved.before.get();
-    for (int y = b.top; y < b.bottom; ++y, out += width)
-        std::memcpy(out, picture.row(y) + b.left, width);
-    openStep_.tiles.push_back(std::move(saved));
-    savedIn_[tile] = generation_;
+bool History::recording(const toolkit::Bitmap& picture) {
+    beginStep();
+    return !lost_ && (matches(picture) || adopt(picture));
+}
+
+void History::addToBatch(bool pixels, std::size_t first, std::size_t count) {
+    if (!openBatches_.empty() && openBatches_.back().pixels == pixels)
+        openBatches_.back().count += count;
+    else
+        openBatches_.push_back({pixels, first, count});
+}
+
+void History::saveCells(const toolkit::Bitmap& picture, std::uint32_t row, int left, int right) {
+    const auto first = static_cast<std::uint32_t>(std::max(left, 0) / cellSize);
+    const auto end =
+        static_cast<std::uint32_t>((std::min(right, geometry_.width) - 1) / cellSize) + 1;
+    const std::uint8_t* stamps = savedIn_.data() + row * cellsAcross_;
+    // Each run of cells not yet saved becomes one piece.
+    for (std::uint32_t cell = first; cell < end;) {
+        if (stamps[cell] == generation_) {
+            ++cell;
+            continue;
+        }
+        std::uint32_t runEnd = cell + 1;
+        while (runEnd < end && stamps[runEnd] != generation_)
+            ++runEnd;
+        save(picture, row, cell, runEnd - cell);
+        cell = runEnd;
+    }
 }
 
 void History::aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect& area) {
-    beginStep();
-    if (lost_ || (!matches(picture) && !adopt(picture)))
+    if (!recording(picture))
         return;
     const toolkit::Rect r = area.intersected({0, 0, geometry_.width, geometry_.height});
     if (r.empty())
         return;
-    openStep_.area = openStep_.area.united(r);
+    openArea_ = openArea_.united(r);
     try {
-        for (int ty = r.top / tileSize; ty <= (r.bottom - 1) / tileSize; ++ty)
-            for (int tx = r.left / tileSize; tx <= (r.right - 1) / tileSize; ++tx) {
-                const auto tile = static_cast<std::uint32_t>(ty * tilesAcross_ + tx);
-                if (savedIn_[tile] != generation_)
-                    save(picture, tile);
-            }
+        for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row)
+            saveCells(picture, static_cast<std::uint32_t>(row), r.left, r.right);
     } catch (const std::bad_alloc&) {
-        // Without the old pixels this step cannot be undone, and the older
-        // steps no longer lead to the picture as it will be.
-        clear();
-        open_ = true;
-        lost_ = true;
+        loseOpenStep();
     }
 }
 
-bool History::changed(const toolkit::Bitmap& picture, const SavedTile& tile) const {
-    const TileBytes b = tileBytes(tile.index);
-    const std::size_t width = b.right - b.left;
-    const std::uint8_t* before = tile.before.get();
-    for (int y = b.top; y < b.bottom; ++y, before += width)
-        if (std::memcmp(before, picture.row(y) + b.left, width) != 0)
-            return true;
+void History::aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point from,
+                                  toolkit::Point to, int penWidth) {
+    if (!recording(picture))
+        return;
+    const toolkit::Rect r =
+        lineArea(from, to, penWidth).intersected({0, 0, geometry_.width, geometry_.height});
+    if (r.empty())
+        return;
+    openArea_ = openArea_.united(r);
+    // A pixel of the line lies within half the width of a point of the
+    // segment, so the pixels of a row of cells lie beside the part of the
+    // segment that comes within that reach of its rows (plus a pixel for the
+    // centring of even widths and one for rounding). A slanting line then
+    // saves a band of cells along it instead of its whole bounding rectangle.
+    const double reach = penWidth / 2 + 2;
+    const double ax = from.x, ay = from.y;
+    const double dx = static_cast<double>(to.x) - ax, dy = static_cast<double>(to.y) - ay;
+    try {
+        for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row) {
+            const double top = row * cellSize - reach, bottom = (row + 1) * cellSize + reach;
+            double t0 = 0.0, t1 = 1.0;
+            if (dy != 0.0) {
+                const double ta = (top - ay) / dy, tb = (bottom - ay) / dy;
+                t0 = std::max(t0, std::min(ta, tb));
+                t1 = std::min(t1, std::max(ta, tb));
+            } else if (ay < top || ay > bottom) {
+                continue;
+            }
+            if (t0 > t1)
+                continue;
+            const double x0 = ax + t0 * dx, x1 = ax + t1 * dx;
+            const double left = std::max(std::min(x0, x1) - reach, static_cast<double>(r.left));
+            const double right =
+                std::min(std::max(x0, x1) + reach + 1, static_cast<double>(r.right));
+            if (left < right)
+                saveCells(picture, static_cast<std::uint32_t>(row), static_cast<int>(left),
+                          static_cast<int>(std::ceil(right)));
+        }
+    } catch (const std::bad_alloc&) {
+        loseOpenStep();
+    }
+}
+
+void History::loseOpenStep() {
+    // Without the old pixels this step cannot be undone, and the older steps
+    // no longer lead to the picture as it will be.
+    clear();
+    open_ = true;
+    lost_ = true;
+}
+
+void History::aboutToDrawLine(const toolkit::Bitmap& picture, toolkit::Point from,
+                              toolkit::Point to, int penWidth) {
+    // The canvas draws a pen narrower than one pixel as one pixel wide.
+    if (penWidth <= 1)
+        aboutToDrawThinLine(picture, from, to);
+    else
+        aboutToDrawWideLine(picture, from, to, penWidth);
+}
+
+void History::aboutToDrawThinLine(const toolkit::Bitmap& picture, toolkit::Point from,
+                                  toolkit::Point to) {
+    if (!recording(picture))
+        return;
+    // The line visits at most one pixel per step along its longer side,
+    // within the picture.
+    const std::int64_t along =
+        std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
+    const std::size_t most = static_cast<std::size_t>(std::min<std::int64_t>(
+                                 along, geometry_.width + geometry_.height)) +
+                             1;
+    if (openPixelCount_ + most > openPixelCapacity_) {
+        try {
+            const std::size_t capacity =
+                std::max(openPixelCount_ + most, openPixelCapacity_ * 3 / 2 + 1024);
+            auto grown = std::make_unique_for_overwrite<PixelWrite[]>(capacity);
+            std::copy_n(openPixels_.get(), openPixelCount_, grown.get());
+            openPixels_ = std::move(grown);
+            openPixelCapacity_ = capacity;
+        } catch (const std::bad_alloc&) {
+            loseOpenStep();
+            return;
+        }
+    }
+    const std::size_t first = openPixelCount_;
+    const auto width = static_cast<std::uint32_t>(geometry_.width);
+    const toolkit::Rect bounds{0, 0, geometry_.width, geometry_.height};
+    PixelWrite* out = openPixels_.get() + first;
+    toolkit::Rect drawn;
+    if (geometry_.bitsPerPixel == 32) {
+        const std::uint8_t* const rows = picture.row(0);
+        const std::size_t stride = picture.stride();
+        drawn = toolkit::forEachThinLinePixel(
+            from, to, bounds, [&out, rows, stride, width](int x, int y) {
+                std::uint32_t raw;
+                std::memcpy(&raw, rows + static_cast<std::size_t>(y) * stride + 4 * x, 4);
+                *out++ = {static_cast<std::uint32_t>(y) * width + x, raw};
+            });
+    } else {
+        drawn = toolkit::forEachThinLinePixel(from, to, bounds, [&](int x, int y) {
+            *out++ = {static_cast<std::uint32_t>(y) * width + x, picture.rawPixel(x, y)};
+        });
+    }
+    openPixelCount_ = static_cast<std::size_t>(out - openPixels_.get());
+    openArea_ = openArea_.united(drawn);
+    if (openPixelCount_ == first)
+        return;
+    try {
+        addToBatch(true, first, openPixelCount_ - first);
+    } catch (const std::bad_alloc&) {
+        loseOpenStep();
+    }
+}
+
+namespace {
+
+// The first byte of [from, to) where a and b differ, or to. Most rows of a
+// piece differ in a few cells or in none, and memcmp() finds that out fastest.
+std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
+                            std::size_t to) {
+    if (from >= to || std::memcmp(a + from, b + from, to - from) == 0)
+        return to;
+    for (; from + 8 <= to; from += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + from, 8);
+        std::memcpy(&y, b + from, 8);
+        if (x != y)
+            break;
+    }
+    while (from < to && a[from] == b[from])
+        ++from;
+    return from;
+}
+
+// One past the last byte of [from, to) where a and b differ, or from.
+std::size_t endOfDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
+                            std::size_t to) {
+    if (from >= to || std::memcmp(a + from, b + from, to - from) == 0)
+        return from;
+    for (; to >= from + 8; to -= 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a + to - 8, 8);
+        std::memcpy(&y, b + to - 8, 8);
+        if (x != y)
+            break;
+    }
+    while (to > from && a[to - 1] == b[to - 1])
+        --to;
+    return to;
+}
+
+} // namespace
+
+History::ChangedCells History::changedCells(const toolkit::Bitmap& picture,
+                                            const Piece& saved) const {
+    const Span s = span(saved);
+    const std::size_t width = s.width();
+    const std::uint8_t* before = openBytes_.get() + saved.before;
+    // The changed bytes seen so far, [first, end); each further row needs
+    // looking at only outside them.
+    std::size_t first = width, end = 0;
+    for (int y = s.top; y < s.bottom && (first > 0 || end < width); ++y, before += width) {
+        const std::uint8_t* now = picture.row(y) + s.left;
+        if (first >= end) {
+            first = firstDifference(before, now, 0, width);
+            end = first < width ? endOfDifference(before, now, first, width) : 0;
+            continue;
+        }
+        first = firstDifference(before, now, 0, first);
+        end = endOfDifference(before, now, end, width);
+    }
+    if (first >= end)
+        return {};
+    return {saved.firstCell + static_cast<std::uint32_t>(first / cellBytes_),
+            saved.firstCell + static_cast<std::uint32_t>((end - 1) / cellBytes_)};
+}
+
+History::Step History::keepChangedCells(const toolkit::Bitmap& picture) {
+    // First the cells each piece changed, so the step's blocks are made to measure.
+    Step step;
+    std::vector<const Piece*> sources;
+    std::size_t beforeSize = 0, afterSize = 0;
+    toolkit::Rect changedCellsArea;
+    for (const Piece& saved : openPieces_) {
+        const ChangedCells changed = changedCells(picture, saved);
+        if (!changed.any())
+            continue;
+        Piece kept{saved.cellRow, changed.first, changed.last - changed.first + 1,
+                   false,         beforeSize,    afterSize};
+        const Span s = span(kept);
+        kept.rowsAlike = rowsAlike(picture, s);
+        beforeSize += s.size();
+        afterSize += kept.rowsAlike ? s.width() : s.size();
+        changedCellsArea = changedCellsArea.united(
+            toolkit::Rect{static_cast<int>(kept.firstCell) * cellSize, s.top,
+                          static_cast<int>(kept.firstCell + kept.cellCount) * cellSize, s.bottom});
+        step.pieces.push_back(kept);
+        sources.push_back(&saved);
+    }
+    if (step.pieces.empty())
+        return step;
+    step.before = std::make_unique_for_overwrite<std::uint8_t[]>(beforeSize);
+    step.after = std::make_unique_for_overwrite<std::uint8_t[]>(afterSize);
+    for (std::size_t i = 0; i < step.pieces.size(); ++i) {
+        const Piece& kept = step.pieces[i];
+        const Piece& saved = *sources[i];
+        const Span s = span(kept), from = span(saved);
+        const std::uint8_t* in =
+            openBytes_.get() + saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
+        std::uint8_t* out = step.before.get() + kept.before;
+        for (int y = s.top; y < s.bottom; ++y, in += from.width(), out += s.width())
+            std::memcpy(out, in, s.width());
+        if (kept.rowsAlike)
+            std::memcpy(step.after.get() + kept.after, picture.row(s.top) + s.left, s.width());
+    }
+    step.batches.push_back({false, 0, step.pieces.size()});
+    step.area = openArea_.intersected(changedCellsArea);
+    step.bytes = beforeSize + afterSize + step.pieces.capacity() * sizeof(Piece);
+    return step;
+}
+
+bool History::rowsAlike(const toolkit::Bitmap& picture, const Span& s) const {
+    const std::uint8_t* first = picture.row(s.top) + s.left;
+    for (int y = s.top + 1; y < s.bottom; ++y)
+        if (std::memcmp(first, picture.row(y) + s.left, s.width()) != 0)
+            return false;
+    return true;
+}
+
+namespace {
+
+// Whether pixel x of two rows in the same format holds the same value.
+bool samePixel(const std::uint8_t* a, const std::uint8_t* b, std::size_t x, int bitsPerPixel) {
+    if (bitsPerPixel >= 8) {
+        const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel) / 8;
+        return std::memcmp(a + x * bytes, b + x * bytes, bytes) == 0;
+    }
+    const std::size_t bit = x * static_cast<std::size_t>(bitsPerPixel);
+    const unsigned shift = 8 - bitsPerPixel - bit % 8;
+    const unsigned mask = ((1u << bitsPerPixel) - 1) << shift;
+    return ((a[bit / 8] ^ b[bit / 8]) & mask) == 0;
+}
+
+} // namespace
+
+bool History::anyChanged(const toolkit::Bitmap& picture) {
+    const auto width = static_cast<std::uint32_t>(geometry_.width);
+    const auto now = [&](std::uint32_t index) {
+        return picture.rawPixel(static_cast<int>(index % width), static_cast<int>(index / width));
+    };
+    // The first record of a step is the earliest of its pixels, and a stroke
+    // has almost always changed the pixel it began on.
+    const Batch& first = openBatches_.front();
+    if (first.pixels ? now(openPixels_[first.first].index) != openPixels_[first.first].raw
+                     : changedCells(picture, openPieces_[first.first]).any())
+        return true;
+    // Else a pixel changed when it differs from the value of its earliest
+    // record; the later ones of the same pixel hold values of the step itself.
+    seen_.assign((static_cast<std::size_t>(width) * geometry_.height + 63) / 64, 0);
+    const auto firstTime = [&](std::uint32_t index) {
+        std::uint64_t& word = seen_[index / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+        const bool earliest = (word & bit) == 0;
+        word |= bit;
+        return earliest;
+    };
+    for (const Batch& batch : openBatches_) {
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            if (batch.pixels) {
+                const PixelWrite& write = openPixels_[i];
+                if (firstTime(write.index) && now(write.index) != write.raw)
+                    return true;
+                continue;
+            }
+            const Piece& saved = openPieces_[i];
+            const Span s = span(saved);
+            const std::uint8_t* before = openBytes_.get() + saved.before;
+            const auto left = static_cast<std::uint32_t>(saved.firstCell) * cellSize;
+            const auto right = std::min(left + saved.cellCount * cellSize, width);
+            for (int y = s.top; y < s.bottom; ++y, before += s.width())
+                for (std::uint32_t x = left; x < right; ++x)
+                    if (firstTime(static_cast<std::uint32_t>(y) * width + x) &&
+                        !samePixel(before, picture.row(y) + s.left, x - left,
+                                   geometry_.bitsPerPixel))
+                        return true;
+        }
+    }
     return false;
 }
 
-std::size_t History::prepareAfter(const toolkit::Bitmap& picture, SavedTile& tile) const {
-    const TileBytes b = tileBytes(tile.index);
-    const std::size_t width = b.right - b.left;
-    const std::uint8_t* first = picture.row(b.top) + b.left;
-    int y = b.top + 1;
-    while (y < b.bottom && std::memcmp(first, picture.row(y) + b.left, width) == 0)
-        ++y;
-    tile.rowsAlike = y == b.bottom;
-    if (tile.rowsAlike) {
-        tile.after = std::make_unique_for_overwrite<std::uint8_t[]>(width);
-        std::memcpy(tile.after.get(), first, width);
-        return b.size() + width;
-    }
-    // Filled at the first undo, when the picture still holds these bytes.
-    tile.after = std::make_unique_for_overwrite<std::uint8_t[]>(b.size());
-    return 2 * b.size();
-}
-
-void History::takeAfter(const toolkit::Bitmap& picture, Step& step) const {
-    for (SavedTile& tile : step.tiles) {
-        if (tile.rowsAlike)
-            continue;
-        const TileBytes b = tileBytes(tile.index);
-        const std::size_t width = b.right - b.left;
-        std::uint8_t* out = tile.after.get();
-        for (int y = b.top; y < b.bottom; ++y, out += width)
-            std::memcpy(out, picture.row(y) + b.left, width);
-    }
-    step.afterTaken = true;
+History::Step History::keepAll(const toolkit::Bitmap& picture) {
+    Step step;
+    if (!anyChanged(picture))
+        return step;
+    step.batches = openBatches_;
+    step.pixels.assign(openPixels_.get(), openPixels_.get() + openPixelCount_);
+    step.pixelsAfter = std::make_unique_for_overwrite<std::uint32_t[]>(step.pixels.size());
+    step.pieces = openPieces_;
+    step.before = std::make_unique_for_overwrite<std::uint8_t[]>(openSize_);
+    if (openSize_ > 0)
+        std::memcpy(step.before.get(), openBytes_.get(), openSize_);
+    step.after = std::make_unique_for_overwrite<std::uint8_t[]>(openSize_);
+    for (Piece& piece : step.pieces)
+        piece.after = piece.before;
+    step.area = openArea_;
+    step.bytes = step.pixels.capacity() * (sizeof(PixelWrite) + sizeof(std::uint32_t)) +
+                 step.pieces.capacity() * sizeof(Piece) + 2 * openSize_ +
+                 step.batches.capacity() * sizeof(Batch);
+    return step;
 }
 
 void History::endStep(const toolkit::Bitmap& picture) {
     if (!open_)
         return;
-    open_ = false;
-    Step step = std::move(openStep_);
-    openStep_ = {};
-    if (lost_) {
-        lost_ = false;
-        return;
-    }
-    if (step.tiles.empty())
-        return;
-    if (!matches(picture)) {
-        adopt(picture); // what was saved no longer fits the picture
-        return;
-    }
-    std::erase_if(step.tiles, [&](const SavedTile& tile) { return !changed(picture, tile); });
-    if (step.tiles.empty())
-        return;
-    toolkit::Rect changedTiles;
+    const bool recorded = !lost_ && !openBatches_.empty();
+    const bool fits = matches(picture);
+    Step step;
     try {
-        for (SavedTile& tile : step.tiles) {
-            changedTiles = changedTiles.united(tilePixels(tile.index));
-            step.bytes += prepareAfter(picture, tile);
-        }
-        step.area = step.area.intersected(changedTiles);
-        step.bytes += step.tiles.capacity() * sizeof(SavedTile);
-        dropRedoSteps();
-        bytes_ += step.bytes;
-        steps_.push_back(std::move(step));
-        applied_ = steps_.size();
+        if (recorded && fits)
+            step = openBatches_.size() == 1 && !openBatches_.front().pixels
+                       ? keepChangedCells(picture)
+                       : keepAll(picture);
     } catch (const std::bad_alloc&) {
         clear(); // the older steps no longer lead to the picture as it is
         return;
     }
+    forgetOpenStep();
+    if (!recorded)
+        return;
+    if (!fits) {
+        adopt(picture); // what was saved no longer fits the picture
+        return;
+    }
+    if (step.batches.empty())
+        return;
+    dropRedoSteps();
+    bytes_ += step.bytes;
+    steps_.push_back(std::move(step));
+    applied_ = steps_.size();
     dropOldestBeyondBounds();
 }
 
@@ -208,18 +500,54 @@ void History::dropOldestBeyondBounds() {
     }
 }
 
-void History::write(toolkit::Bitmap& picture, const Step& step, bool before) const {
-    // The bytes a picture was read from no longer match it after this.
-    if (picture.hasEncodedSource())
-        picture.setEncodedSource({});
-    for (const SavedTile& tile : step.tiles) {
-        const TileBytes b = tileBytes(tile.index);
-        const std::size_t width = b.right - b.left;
-        const std::uint8_t* in = before ? tile.before.get() : tile.after.get();
+void History::takeAfter(const toolkit::Bitmap& picture, Step& step, const Batch& batch) const {
+    if (batch.pixels) {
+        const auto width = static_cast<std::uint32_t>(geometry_.width);
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const std::uint32_t index = step.pixels[i].index;
+            step.pixelsAfter[i] =
+                picture.rawPixel(static_cast<int>(index % width), static_cast<int>(index / width));
+        }
+        return;
+    }
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+        const Piece& piece = step.pieces[i];
+        if (piece.rowsAlike)
+            continue;
+        const Span s = span(piece);
+        std::uint8_t* out = step.after.get() + piece.after;
+        for (int y = s.top; y < s.bottom; ++y, out += s.width())
+            std::memcpy(out, picture.row(y) + s.left, s.width());
+    }
+}
+
+void History::write(toolkit::Bitmap& picture, const Step& step, const Batch& batch,
+                    bool before) const {
+    if (batch.pixels) {
+        const auto width = static_cast<std::uint32_t>(geometry_.width);
+        const auto set = [&](std::size_t i) {
+            const std::uint32_t index = step.pixels[i].index;
+            picture.setRawPixel(static_cast<int>(index % width), static_cast<int>(index / width),
+                                before ? step.pixels[i].raw : step.pixelsAfter[i]);
+        };
+        // Back to the earliest value, or on to the latest.
+        if (before)
+            for (std::size_t i = batch.first + batch.count; i-- > batch.first;)
+                set(i);
+        else
+            for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
+                set(i);
+        return;
+    }
+    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+        const Piece& piece = step.pieces[i];
+        const Span s = span(piece);
+        const std::uint8_t* in =
+            before ? step.before.get() + piece.before : step.after.get() + piece.after;
         // The one row of alike rows stands for every row.
-        const std::size_t rowStep = !before && tile.rowsAlike ? 0 : width;
-        for (int y = b.top; y < b.bottom; ++y, in += rowStep)
-            std::memcpy(picture.row(y) + b.left, in, width);
+        const std::size_t rowStep = !before && piece.rowsAlike ? 0 : s.width();
+        for (int y = s.top; y < s.bottom; ++y, in += rowStep)
+            std::memcpy(picture.row(y) + s.left, in, s.width());
     }
 }
 
@@ -237,23 +565,36 @@ bool History::readyToTravel(const toolkit::Bitmap& picture, bool back) {
 toolkit::Rect History::undo(toolkit::Bitmap& picture) {
     if (!readyToTravel(picture, true))
         return {};
+    // The bytes a picture was read from no longer match it after this.
+    if (picture.hasEncodedSource())
+        picture.setEncodedSource({});
     Step& step = steps_[--applied_];
-    if (!step.afterTaken)
-        takeAfter(picture, step);
-    write(picture, step, true);
+    for (auto batch = step.batches.rbegin(); batch != step.batches.rend(); ++batch) {
+        if (!step.afterTaken)
+            takeAfter(picture, step, *batch);
+        write(picture, step, *batch, true);
+    }
+    step.afterTaken = true;
     return step.area;
 }
 
 toolkit::Rect History::redo(toolkit::Bitmap& picture) {
     if (!readyToTravel(picture, false))
         return {};
+    if (picture.hasEncodedSource())
+        picture.setEncodedSource({});
     const Step& step = steps_[applied_++];
-    write(picture, step, false);
+    for (const Batch& batch : step.batches)
+        write(picture, step, batch, false);
     return step.area;
 }
 
 void History::forgetOpenStep() {
-    openStep_ = {};
+    openBatches_.clear();
+    openPixelCount_ = 0;
+    openPieces_.clear();
+    openSize_ = 0;
+    openArea_ = {};
     open_ = false;
     lost_ = false;
 }

@@ -12,14 +12,24 @@
 namespace painting {
 
 // The undo and redo steps of one picture. A step (a stroke from press to
-// release, or a Clear) keeps the old and the new bytes of only the tiles of
-// 64 x 64 pixels it changed, in the picture's own pixel format, so undo and
-// redo give back the exact pixels whatever the depth.
+// release, or a Clear) keeps the old and the new bytes of only what it
+// changed, in the picture's own pixel format, so undo and redo give back the
+// exact pixels whatever the depth.
 //
-// A stroke must stay cheap, so a step copies only the old bytes as it goes.
-// The new bytes are the picture's own until the step is first undone, and are
-// copied then; their room is counted from the start. A tile whose rows all
-// came out alike (as a Clear leaves them) keeps one row as its new bytes.
+// A stroke must stay cheap, so a step copies only old bytes as it goes, in
+// two kinds of records:
+// - cells of 16 x 16 pixels, for wide pens and clears: each the first time the
+//   step is about to touch it. At the release the cells that did not change
+//   are dropped.
+// - single pixels, for the thinnest pen, whose line crosses a cell in a few
+//   of its 256 pixels: each pixel the line is about to write, in order.
+// The new bytes are the picture's own until the step is first undone, and
+// are copied then; their room is counted from the start. Cells whose rows
+// all came out alike (as a Clear leaves them) keep one row as their new bytes.
+//
+// Undo goes back through the records, the latest first, so a pixel ends with
+// the value of its earliest record, its value before the step; redo goes
+// forward, so it ends with the value of its latest.
 //
 // Every change must be announced with aboutToChange() before the pixels
 // change; the history then always matches the picture. Bounded: at most
@@ -30,9 +40,10 @@ class History {
 public:
     static constexpr std::size_t defaultMaxSteps = 100;
     static constexpr std::size_t defaultMaxBytes = 64u << 20;
-    // Tiles are this many pixels on a side: a stroke touches few of them per
-    // motion, and the rows of a tile are long enough to copy at full speed.
-    static constexpr int tileSize = 64;
+    // Cells are this many pixels on a side: few enough per wide line that
+    // saving them costs little, small enough to keep little more than the
+    // line, and their rows end on a byte boundary whatever the depth.
+    static constexpr int cellSize = 16;
 
     explicit History(std::size_t maxSteps = defaultMaxSteps,
                      std::size_t maxBytes = defaultMaxBytes);
@@ -40,12 +51,17 @@ public:
     // Opens a step. While one is open this does nothing (the step goes on).
     void beginStep();
     // Called before the pixels in `area` (picture coordinates, clipped here)
-    // change. Saves each tile the first time the step touches it, so further
-    // calls over saved tiles cost a few comparisons. Opens a step if none is
+    // change. Saves each cell the first time the step touches it, so further
+    // calls over saved cells cost a comparison each. Opens a step if none is
     // open. A picture of another size or depth than the recorded steps drops
     // the history, and the open step is then not recorded.
     void aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect& area);
-    // Closes the step: keeps the tiles that really changed.
+    // The same for a line the canvas is about to draw from `from` to `to`
+    // with a pen `penWidth` wide: the thinnest pen's line keeps exactly the
+    // pixels it will write, a wider one the cells along it.
+    void aboutToDrawLine(const toolkit::Bitmap& picture, toolkit::Point from, toolkit::Point to,
+                         int penWidth);
+    // Closes the step: keeps the cells that really changed.
     // A step that changed nothing leaves no entry and keeps the redo steps;
     // any other drops them.
     void endStep(const toolkit::Bitmap& picture);
@@ -74,30 +90,59 @@ private:
         int bitsPerPixel = 0;
         friend bool operator==(const Geometry&, const Geometry&) = default;
     };
-    // One tile's bytes before the step and after it.
-    struct SavedTile {
-        std::uint32_t index;
-        std::unique_ptr<std::uint8_t[]> before;
-        // The whole tile, or its one row when rowsAlike.
-        std::unique_ptr<std::uint8_t[]> after;
-        bool rowsAlike = false;
+    // Cells [firstCell, firstCell + cellCount) of one row of cells, kept
+    // together: their rows lie one after the other in the step's blocks.
+    struct Piece {
+        std::uint32_t cellRow = 0;
+        std::uint32_t firstCell = 0;
+        std::uint32_t cellCount = 0;
+        bool rowsAlike = false; // the new bytes are one row standing for all
+        std::size_t before = 0; // offset of the old bytes
+        std::size_t after = 0;  // offset of the new bytes
+    };
+    // A pixel about to be written by the thinnest pen, and its value before.
+    struct PixelWrite {
+        std::uint32_t index; // y * width + x
+        std::uint32_t raw;
+    };
+    // Records of one kind taken one after the other: pieces or pixel writes
+    // [first, first + count).
+    struct Batch {
+        bool pixels = false;
+        std::size_t first = 0;
+        std::size_t count = 0;
     };
     struct Step {
-        std::vector<SavedTile> tiles;
+        std::vector<Batch> batches;
+        std::vector<PixelWrite> pixels;
+        std::unique_ptr<std::uint32_t[]> pixelsAfter; // filled at the first undo
+        std::vector<Piece> pieces;
+        std::unique_ptr<std::uint8_t[]> before;
+        // Filled at the first undo, when the picture still holds these bytes;
+        // the rows of rowsAlike pieces are filled at once.
+        std::unique_ptr<std::uint8_t[]> after;
+        bool afterTaken = false;
         toolkit::Rect area; // what the step changed, for repainting
         std::size_t bytes = 0;
-        // Whether the after bytes of the tiles that are not rowsAlike hold
-        // their copy yet (taken at the first undo).
-        bool afterTaken = false;
     };
-    // The bytes of a tile: [left, right) of rows [top, bottom).
-    struct TileBytes {
+    // The bytes of a piece in the picture: [left, right) of rows [top, bottom).
+    struct Span {
         std::size_t left, right;
         int top, bottom;
-        std::size_t size() const { return (right - left) * static_cast<std::size_t>(bottom - top); }
+        std::size_t width() const { return right - left; }
+        std::size_t size() const { return width() * static_cast<std::size_t>(bottom - top); }
+    };
+    // The cells of a saved piece that changed, [first, last], if any did.
+    struct ChangedCells {
+        std::uint32_t first = UINT32_MAX, last = 0;
+        bool any() const { return first <= last; }
     };
 
     bool matches(const toolkit::Bitmap& picture) const;
+    // Opens a step if needed and tells whether changes can be recorded.
+    bool recording(const toolkit::Bitmap& picture);
+    // Counts `count` new records of a kind into the open step's batches.
+    void addToBatch(bool pixels, std::size_t first, std::size_t count);
     // Ends an open step before an undo (back) or a redo, and tells whether it
     // can go on: there is a step to take, and the picture is still the
     // recorded one (else the history is dropped).
@@ -105,20 +150,31 @@ private:
     // Takes the picture's geometry; drops the history when it differs from the
     // recorded one. Returns whether recording may go on.
     bool adopt(const toolkit::Bitmap& picture);
-    void save(const toolkit::Bitmap& picture, std::uint32_t tile);
-    TileBytes tileBytes(std::uint32_t tile) const;
-    toolkit::Rect tilePixels(std::uint32_t tile) const;
-    bool changed(const toolkit::Bitmap& picture, const SavedTile& tile) const;
-    // Makes room for a changed tile's new bytes, or keeps its one row when its
-    // rows are alike. Returns the bytes kept for the tile.
-    std::size_t prepareAfter(const toolkit::Bitmap& picture, SavedTile& tile) const;
-    // Copies the picture's new bytes into the room prepareAfter() made.
-    void takeAfter(const toolkit::Bitmap& picture, Step& step) const;
-    // Writes the old (before) or new bytes of a step into the picture.
-    void write(toolkit::Bitmap& picture, const Step& step, bool before) const;
+    Span span(const Piece& piece) const;
+    void save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
+              std::uint32_t cellCount);
+    ChangedCells changedCells(const toolkit::Bitmap& picture, const Piece& saved) const;
+    // The open step's records as a step of their own, empty when it changed
+    // nothing. Cells alone are trimmed to those that changed; records of
+    // both kinds may overlap, so they are all kept.
+    Step keepChangedCells(const toolkit::Bitmap& picture);
+    Step keepAll(const toolkit::Bitmap& picture);
+    bool anyChanged(const toolkit::Bitmap& picture);
+    bool rowsAlike(const toolkit::Bitmap& picture, const Span& s) const;
+    void takeAfter(const toolkit::Bitmap& picture, Step& step, const Batch& batch) const;
+    // Writes the old (before) or new bytes of a batch into the picture.
+    void write(toolkit::Bitmap& picture, const Step& step, const Batch& batch, bool before) const;
     void dropRedoSteps();
     void dropOldestBeyondBounds();
+    void aboutToDrawThinLine(const toolkit::Bitmap& picture, toolkit::Point from,
+                             toolkit::Point to);
+    void aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point from, toolkit::Point to,
+                             int penWidth);
+    // Saves the cells of a row of cells that hold pixels [left, right) and
+    // are not saved yet.
+    void saveCells(const toolkit::Bitmap& picture, std::uint32_t row, int left, int right);
     void forgetOpenStep();
+    void loseOpenStep();
 
     std::size_t maxSteps_;
     std::size_t maxBytes_;
@@ -128,20 +184,32 @@ private:
 
     Geometry geometry_;
     std::size_t rowBytes_ = 0;  // bytes holding a row's pixels, without padding
-    std::size_t tileWidth_ = 0; // bytes of a tile's row
-    int tilesAcross_ = 0;
+    std::size_t cellBytes_ = 0; // bytes of a cell's row
+    std::uint32_t cellsAcross_ = 0;
 
     bool open_ = false;
     bool lost_ = false; // the open step cannot be recorded
-    Step openStep_;
-    // A tile is saved in the open step when its stamp is the step's generation.
-    std::vector<std::uint32_t> savedIn_;
-    std::uint32_t generation_ = 0;
+    // The open step: its batches, its pieces and their old bytes one after
+    // the other, and its pixel writes. The buffers keep their room from step
+    // to step.
+    std::vector<Batch> openBatches_;
+    std::unique_ptr<PixelWrite[]> openPixels_;
+    std::size_t openPixelCount_ = 0;
+    std::size_t openPixelCapacity_ = 0;
+    std::vector<Piece> openPieces_;
+    std::unique_ptr<std::uint8_t[]> openBytes_;
+    std::size_t openSize_ = 0;
+    std::size_t openCapacity_ = 0;
+    toolkit::Rect openArea_;
+    // The pixels whose earliest record anyChanged() has seen, one bit each.
+    std::vector<std::uint64_t> seen_;
+    // A cell is saved in the open step when its stamp is the step's generation.
+    std::vector<std::uint8_t> savedIn_;
+    std::uint8_t generation_ = 0;
 };
 
 // The pixels a line of the canvas from `from` to `to` may change: its
 // bounding rectangle widened by the pen width, which covers the round ends.
-// What to announce with History::aboutToChange() before Canvas::lineTo().
 toolkit::Rect lineArea(toolkit::Point from, toolkit::Point to, int penWidth);
 
 } // namespace painting

@@ -67,7 +67,7 @@ void Painting::lineTo(Point p) {
         history_.beginStep();
         stepOpen_ = true;
     }
-    history_.aboutToChange(picture_, lineArea(canvas_.penPos(), p, canvas_.pen.width));
+    history_.aboutToDrawLine(picture_, canvas_.penPos(), p, canvas_.pen.width);
     changed(canvas_.lineTo(p));
 }
 

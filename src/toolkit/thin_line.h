@@ -12,8 +12,13 @@ namespace thin_line {
 // Products of two 33-bit distances need more than 64 bits.
 __extension__ typedef __int128 Wide;
 
-// floor(n / d) for d > 0.
+// floor(n / d) for d > 0. Lines near the picture need no more than 64 bits,
+// and a 128-bit division is a library call.
 inline std::int64_t floorDiv(Wide n, std::int64_t d) {
+    if (n >= INT64_MIN && n <= INT64_MAX) {
+        const auto narrow = static_cast<std::int64_t>(n);
+        return narrow / d - (narrow % d != 0 && narrow < 0);
+    }
     Wide q = n / d;
     if (n % d != 0 && n < 0)
         --q;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,7 @@ void draw(History& history, Bitmap& picture, const Stroke& stroke) {
     canvas.moveTo(at);
     for (const Point& p : stroke.points) {
         const Point to = scaled(picture, p);
-        history.aboutToChange(picture, lineArea(at, to, stroke.width));
+        history.aboutToDrawLine(picture, at, to, stroke.width);
         canvas.lineTo(to);
         at = to;
     }
@@ -86,6 +87,33 @@ const Stroke strokeB{{{-50, 500}, {1100, 400}, {700, -100}}, {0, 0, 128}, 16};
 const Stroke strokeC{{{300, 700}, {310, 700}, {900, 950}}, {0, 0, 0}, 1};
 // Entirely outside the picture: the step changes nothing.
 const Stroke outside{{{-500, -500}, {-400, -300}}, {0, 0, 0}, 8};
+
+// One step of thin and wide lines over each other, some in the picture's own
+// white, as two fingers draw when one of them changes the width midway.
+void drawCrossingLines(History& history, Bitmap& picture) {
+    struct Line {
+        Point from, to;
+        int width;
+        Colour colour;
+    };
+    const Line lines[] = {
+        {{100, 100}, {900, 900}, 1, {255, 0, 0}}, {{100, 900}, {900, 100}, 6, {0, 0, 128}},
+        {{100, 500}, {900, 500}, 1, white},       {{500, 100}, {500, 900}, 3, {255, 0, 0}},
+        {{100, 100}, {900, 900}, 1, white},       {{300, 100}, {700, 900}, 9, white},
+        {{100, 300}, {900, 700}, 1, {0, 0, 128}},
+    };
+    Canvas canvas(picture);
+    history.beginStep();
+    for (const Line& line : lines) {
+        const Point from = scaled(picture, line.from), to = scaled(picture, line.to);
+        canvas.pen.width = line.width;
+        canvas.pen.colour = line.colour;
+        history.aboutToDrawLine(picture, from, to, line.width);
+        canvas.moveTo(from);
+        canvas.lineTo(to);
+    }
+    history.endStep(picture);
+}
 
 struct PictureKind {
     const char* name;
@@ -119,7 +147,7 @@ Bitmap pictureOf(const PictureKind& kind) {
     return picture;
 }
 
-enum class Act { A, B, C, Outside, Clear, Undo, Redo, Forget };
+enum class Act { A, B, C, Outside, Crossing, Clear, Undo, Redo, Forget };
 
 struct Action {
     Act act;
@@ -176,6 +204,27 @@ const Sequence sequences[] = {
       {Act::Redo, 2, true, false},
       {Act::Undo, 1, true, true},
       {Act::Undo, 0, false, true}}},
+    {"a thin stroke drawn again over itself changes nothing",
+     History::defaultMaxSteps,
+     {{Act::C, 1, true, false},
+      {Act::Undo, 0, false, true},
+      {Act::Redo, 1, true, false},
+      {Act::C, 1, true, false},
+      {Act::Undo, 0, false, true}}},
+    {"thin and wide lines over each other in one step",
+     History::defaultMaxSteps,
+     {{Act::A, 1, true, false},
+      {Act::Crossing, 2, true, false},
+      {Act::Undo, 1, true, true},
+      {Act::Redo, 2, true, false},
+      {Act::Undo, 1, true, true},
+      {Act::Undo, 0, false, true},
+      {Act::Redo, 1, true, true},
+      {Act::Redo, 2, true, false},
+      {Act::Crossing, 2, true, false},
+      {Act::Clear, 3, true, false},
+      {Act::Undo, 2, true, true},
+      {Act::Undo, 1, true, true}}},
     {"forgetting leaves nothing to undo or redo",
      History::defaultMaxSteps,
      {{Act::A, 1, true, false},
@@ -208,6 +257,8 @@ void perform(History& history, Bitmap& picture, Act act) {
         return draw(history, picture, strokeC);
     case Act::Outside:
         return draw(history, picture, outside);
+    case Act::Crossing:
+        return drawCrossingLines(history, picture);
     case Act::Clear:
         return clearAll(history, picture, 4);
     case Act::Forget:
@@ -248,35 +299,85 @@ TEST(HistoryTest, EverySequenceGivesTheExactPixelsOfEachState) {
     }
 }
 
-TEST(HistoryTest, KeepsOnlyTheTilesAStepChanged) {
+// What a line step saves is worked out apart from how the canvas draws it:
+// any pixel the canvas writes that the step did not save would stay changed
+// after the undo.
+TEST(HistoryTest, UndoPutsBackEveryPixelOfLinesOfAnyWidthAndSlant) {
+    std::mt19937 random(17);
+    std::uniform_int_distribution<int> coordinate(-40, 140);
+    std::uniform_int_distribution<int> shortMove(-20, 20);
+    for (const PictureKind& kind :
+         {PictureKind{"32-bit", 120, 100, 32}, PictureKind{"4-bit", 101, 99, 4}}) {
+        for (int width = 1; width <= 24; ++width) {
+            SCOPED_TRACE(std::string(kind.name) + ", width " + std::to_string(width));
+            Bitmap picture = pictureOf(kind);
+            const Bitmap start = picture;
+            History history;
+            Canvas canvas(picture);
+            canvas.pen.width = width;
+            canvas.pen.colour = Colour{255, 0, 0};
+            history.beginStep();
+            Point at{coordinate(random), coordinate(random)};
+            canvas.moveTo(at);
+            for (int move = 0; move < 30; ++move) {
+                // Long slanting lines and a child's short moves, dots among them.
+                const Point to = move % 2 == 0 ? Point{coordinate(random), coordinate(random)}
+                                               : Point{at.x + shortMove(random) * (move % 3),
+                                                       at.y + shortMove(random)};
+                history.aboutToDrawLine(picture, at, to, width);
+                canvas.lineTo(to);
+                at = to;
+            }
+            history.endStep(picture);
+            ASSERT_TRUE(history.canUndo());
+            history.undo(picture);
+            EXPECT_TRUE(sameBytes(picture, start));
+        }
+    }
+}
+
+TEST(HistoryTest, KeepsOnlyTheCellsAStepChanged) {
     Bitmap picture = pictureOf({"32-bit", 600, 512, 32});
     History history;
-    // A dot well inside one tile of 64 by 64 pixels.
+    // Room for a step's list of pieces, far below one row of cells.
+    const std::size_t bookkeeping = 512;
+    // A dot of width 8 at the corner (90, 76) covers x 86..93 and y 72..79:
+    // one cell of 16 by 16 pixels, old and new bytes. The cells around it
+    // that the announced area reached are not kept.
     draw(history, picture, {{{150, 150}}, Colour{255, 0, 0}, 8});
-    const std::size_t tileBytes = 64 * 64 * 4;
-    EXPECT_GE(history.bytes(), 2 * tileBytes);
-    EXPECT_LT(history.bytes(), 3 * tileBytes);
-    // A line across the whole width, within one row of tiles: nine of them
-    // and the last one, 24 pixels wide.
+    const std::size_t dotBytes = 2 * (16 * 16 * 4);
+    EXPECT_GE(history.bytes(), dotBytes);
+    EXPECT_LT(history.bytes(), dotBytes + bookkeeping);
+    // A level line across the whole width at y 204, width 4, covers rows
+    // 202..205: one row of cells, 600 pixels wide.
     draw(history, picture, {{{0, 400}, {999, 400}}, Colour{255, 0, 0}, 4});
-    const std::size_t pixelBytes = 2 * (10 * tileBytes + 24 * 64 * 4);
-    EXPECT_GE(history.bytes(), pixelBytes);
-    EXPECT_LT(history.bytes(), pixelBytes + tileBytes);
+    const std::size_t lineBytes = 2 * (600 * 16 * 4);
+    EXPECT_GE(history.bytes(), dotBytes + lineBytes);
+    EXPECT_LT(history.bytes(), dotBytes + lineBytes + 2 * bookkeeping);
 }
 
 TEST(HistoryTest, TheByteCapDropsTheOldestStepsButKeepsTheNewest) {
     const PictureKind kind{"32-bit 256x256", 256, 256, 32};
-    // Each dot below changes one tile: 2 x 16 KiB of old and new bytes, and
-    // a little bookkeeping; two such steps fit, three do not.
-    const std::size_t oneTileStep = 2 * 64 * 64 * 4;
-    History history(History::defaultMaxSteps, 3 * oneTileStep - 1);
+    const Point dots[] = {{100, 100}, {400, 100}, {700, 100}};
+    // What the three dots' steps keep together, on a history without a cap.
+    std::size_t threeDots = 0;
+    {
+        History probe;
+        Bitmap picture = pictureOf(kind);
+        for (const Point& dot : dots)
+            draw(probe, picture, {{dot}, Colour{255, 0, 0}, 8});
+        ASSERT_EQ(probe.steps(), 3u);
+        threeDots = probe.bytes();
+    }
+    // Any two of the steps fit, all three do not.
+    const std::size_t cap = threeDots - 1;
+    History history(History::defaultMaxSteps, cap);
     Bitmap picture = pictureOf(kind);
     std::vector<Bitmap> states{picture};
-    const Point dots[] = {{100, 100}, {400, 100}, {700, 100}};
     for (const Point& dot : dots) {
         draw(history, picture, {{dot}, Colour{255, 0, 0}, 8});
         states.push_back(picture);
-        EXPECT_LE(history.bytes(), 3 * oneTileStep - 1);
+        EXPECT_LE(history.bytes(), cap);
     }
     EXPECT_EQ(history.steps(), 2u);
     EXPECT_FALSE(history.undo(picture).empty());
@@ -287,11 +388,11 @@ TEST(HistoryTest, TheByteCapDropsTheOldestStepsButKeepsTheNewest) {
     history.redo(picture);
     EXPECT_TRUE(sameBytes(picture, states[3]));
 
-    // A clear changes every tile the drawing is on, more than the cap allows:
-    // it alone is kept, and stays undoable.
+    // A clear changes the cells of the whole diagonal line and the dots, more
+    // than the cap allows: it alone is kept, and stays undoable.
     clearAll(history, picture, 1);
     EXPECT_EQ(history.steps(), 1u);
-    EXPECT_GT(history.bytes(), 3 * oneTileStep);
+    EXPECT_GT(history.bytes(), cap);
     EXPECT_EQ(history.undo(picture), (Rect{0, 0, 256, 256}));
     EXPECT_TRUE(sameBytes(picture, states[3]));
     history.redo(picture);
@@ -299,7 +400,7 @@ TEST(HistoryTest, TheByteCapDropsTheOldestStepsButKeepsTheNewest) {
     // The next step drops it.
     draw(history, picture, {{{100, 100}}, Colour{255, 0, 0}, 8});
     EXPECT_EQ(history.steps(), 1u);
-    EXPECT_LE(history.bytes(), 3 * oneTileStep - 1);
+    EXPECT_LE(history.bytes(), cap);
 }
 
 TEST(HistoryTest, UndoEndsAnOpenStepAndAChangeOutsideAStepOpensOne) {

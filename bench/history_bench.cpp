@@ -24,16 +24,14 @@ namespace {
 
 using Path = std::vector<toolkit::Point>;
 
-// One stroke as one step: the canvas draws each segment after the history
-// saved what it covers, and the release ends the step.
+// One stroke as one step: the history draws each segment with the canvas as
+// it records it, and the release ends the step.
 void recordStroke(painting::History& history, toolkit::Canvas& canvas, toolkit::Bitmap& picture,
                   const Path& path) {
     history.beginStep();
     canvas.moveTo(path.front());
-    for (std::size_t i = 1; i < path.size(); ++i) {
-        history.aboutToDrawLine(picture, path[i - 1], path[i], canvas.pen.width);
-        canvas.lineTo(path[i]);
-    }
+    for (std::size_t i = 1; i < path.size(); ++i)
+        history.drawLine(picture, canvas, path[i]);
     history.endStep(picture);
 }
 

@@ -1,7 +1,5 @@
 #include "painting/history.h"
 
-#include "toolkit/thin_line.h"
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -150,20 +148,21 @@ void History::aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point
     if (r.empty())
         return;
     openArea_ = openArea_.united(r);
-    // A pixel of the line lies within half the width of a point of the
-    // segment, so the pixels of a row of cells lie beside the part of the
-    // segment that comes within that reach of its rows (plus a pixel for the
-    // centring of even widths and one for rounding). A slanting line then
-    // saves a band of cells along it instead of its whole bounding rectangle.
-    const double reach = penWidth / 2 + 2;
+    // The centre of a pixel of the line lies within half the width of a point
+    // of the segment (moved by half a pixel for odd widths), so the pixels of
+    // a row of cells lie beside the part of the segment that comes within
+    // that reach, and half a pixel, of its rows. A slanting line then saves a
+    // band of cells along it instead of its whole bounding rectangle.
+    const double reach = penWidth / 2 + 1;
     const double ax = from.x, ay = from.y;
     const double dx = static_cast<double>(to.x) - ax, dy = static_cast<double>(to.y) - ay;
+    const double perRow = dy != 0.0 ? 1.0 / dy : 0.0;
     try {
         for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row) {
             const double top = row * cellSize - reach, bottom = (row + 1) * cellSize + reach;
             double t0 = 0.0, t1 = 1.0;
             if (dy != 0.0) {
-                const double ta = (top - ay) / dy, tb = (bottom - ay) / dy;
+                const double ta = (top - ay) * perRow, tb = (bottom - ay) * perRow;
                 t0 = std::max(t0, std::min(ta, tb));
                 t1 = std::min(t1, std::max(ta, tb));
             } else if (ay < top || ay > bottom) {
@@ -192,66 +191,46 @@ void History::loseOpenStep() {
     lost_ = true;
 }
 
-void History::aboutToDrawLine(const toolkit::Bitmap& picture, toolkit::Point from,
-                              toolkit::Point to, int penWidth) {
-    // The canvas draws a pen narrower than one pixel as one pixel wide.
-    if (penWidth <= 1)
-        aboutToDrawThinLine(picture, from, to);
-    else
-        aboutToDrawWideLine(picture, from, to, penWidth);
-}
-
-void History::aboutToDrawThinLine(const toolkit::Bitmap& picture, toolkit::Point from,
-                                  toolkit::Point to) {
-    if (!recording(picture))
-        return;
-    // The line visits at most one pixel per step along its longer side,
-    // within the picture.
-    const std::int64_t along =
-        std::max(std::abs(std::int64_t{to.x} - from.x), std::abs(std::int64_t{to.y} - from.y));
-    const std::size_t most = static_cast<std::size_t>(std::min<std::int64_t>(
-                                 along, geometry_.width + geometry_.height)) +
-                             1;
-    if (openPixelCount_ + most > openPixelCapacity_) {
-        try {
-            const std::size_t capacity =
-                std::max(openPixelCount_ + most, openPixelCapacity_ * 3 / 2 + 1024);
-            auto grown = std::make_unique_for_overwrite<PixelWrite[]>(capacity);
-            std::copy_n(openPixels_.get(), openPixelCount_, grown.get());
-            openPixels_ = std::move(grown);
-            openPixelCapacity_ = capacity;
-        } catch (const std::bad_alloc&) {
-            loseOpenStep();
-            return;
-        }
+toolkit::Rect History::drawLine(toolkit::Bitmap& picture, toolkit::Canvas& canvas,
+                                toolkit::Point to) {
+    // The canvas would convert the picture as it draws; record what it draws on.
+    picture.prepareForDrawing();
+    const toolkit::Point from = canvas.penPos();
+    if (canvas.pen.width > 1) {
+        aboutToDrawWideLine(picture, from, to, canvas.pen.width);
+        return canvas.lineTo(to);
     }
+    if (!recording(picture) || !roomForPixels(canvas.thinLineMostPixels(to)))
+        return canvas.lineTo(to);
     const std::size_t first = openPixelCount_;
-    const auto width = static_cast<std::uint32_t>(geometry_.width);
-    const toolkit::Rect bounds{0, 0, geometry_.width, geometry_.height};
     PixelWrite* out = openPixels_.get() + first;
-    toolkit::Rect drawn;
-    if (geometry_.bitsPerPixel == 32) {
-        const std::uint8_t* const rows = picture.row(0);
-        const std::size_t stride = picture.stride();
-        drawn = toolkit::forEachThinLinePixel(
-            from, to, bounds, [&out, rows, stride, width](int x, int y) {
-                std::uint32_t raw;
-                std::memcpy(&raw, rows + static_cast<std::size_t>(y) * stride + 4 * x, 4);
-                *out++ = {static_cast<std::uint32_t>(y) * width + x, raw};
-            });
-    } else {
-        drawn = toolkit::forEachThinLinePixel(from, to, bounds, [&](int x, int y) {
-            *out++ = {static_cast<std::uint32_t>(y) * width + x, picture.rawPixel(x, y)};
-        });
-    }
+    const toolkit::Rect drawn = canvas.thinLineTo(to, out);
     openPixelCount_ = static_cast<std::size_t>(out - openPixels_.get());
     openArea_ = openArea_.united(drawn);
-    if (openPixelCount_ == first)
-        return;
+    if (openPixelCount_ > first) {
+        try {
+            addToBatch(true, first, openPixelCount_ - first);
+        } catch (const std::bad_alloc&) {
+            loseOpenStep();
+        }
+    }
+    return drawn;
+}
+
+bool History::roomForPixels(std::size_t count) {
+    if (openPixelCount_ + count <= openPixelCapacity_)
+        return true;
     try {
-        addToBatch(true, first, openPixelCount_ - first);
+        const std::size_t capacity =
+            std::max(openPixelCount_ + count, openPixelCapacity_ * 3 / 2 + 1024);
+        auto grown = std::make_unique_for_overwrite<PixelWrite[]>(capacity);
+        std::copy_n(openPixels_.get(), openPixelCount_, grown.get());
+        openPixels_ = std::move(grown);
+        openPixelCapacity_ = capacity;
+        return true;
     } catch (const std::bad_alloc&) {
         loseOpenStep();
+        return false;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/bitmap.h"
+#include "toolkit/canvas.h"
 #include "toolkit/geometry.h"
 
 #include <cstddef>
@@ -56,11 +57,10 @@ public:
     // open. A picture of another size or depth than the recorded steps drops
     // the history, and the open step is then not recorded.
     void aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect& area);
-    // The same for a line the canvas is about to draw from `from` to `to`
-    // with a pen `penWidth` wide: the thinnest pen's line keeps exactly the
-    // pixels it will write, a wider one the cells along it.
-    void aboutToDrawLine(const toolkit::Bitmap& picture, toolkit::Point from, toolkit::Point to,
-                         int penWidth);
+    // Draws a line with the canvas, which draws on `picture`, from its pen
+    // position to `to`, and records it like aboutToChange(): a wide pen's
+    // cells along the line first, the thinnest pen's pixels as it writes them.
+    toolkit::Rect drawLine(toolkit::Bitmap& picture, toolkit::Canvas& canvas, toolkit::Point to);
     // Closes the step: keeps the cells that really changed.
     // A step that changed nothing leaves no entry and keeps the redo steps;
     // any other drops them.
@@ -100,11 +100,7 @@ private:
         std::size_t before = 0; // offset of the old bytes
         std::size_t after = 0;  // offset of the new bytes
     };
-    // A pixel about to be written by the thinnest pen, and its value before.
-    struct PixelWrite {
-        std::uint32_t index; // y * width + x
-        std::uint32_t raw;
-    };
+    using PixelWrite = toolkit::PixelWrite;
     // Records of one kind taken one after the other: pieces or pixel writes
     // [first, first + count).
     struct Batch {
@@ -166,8 +162,8 @@ private:
     void write(toolkit::Bitmap& picture, const Step& step, const Batch& batch, bool before) const;
     void dropRedoSteps();
     void dropOldestBeyondBounds();
-    void aboutToDrawThinLine(const toolkit::Bitmap& picture, toolkit::Point from,
-                             toolkit::Point to);
+    // Makes room for the pixel writes of a line; false when there is none.
+    bool roomForPixels(std::size_t count);
     void aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point from, toolkit::Point to,
                              int penWidth);
     // Saves the cells of a row of cells that hold pixels [left, right) and

@@ -67,8 +67,7 @@ void Painting::lineTo(Point p) {
         history_.beginStep();
         stepOpen_ = true;
     }
-    history_.aboutToDrawLine(picture_, canvas_.penPos(), p, canvas_.pen.width);
-    changed(canvas_.lineTo(p));
+    changed(history_.drawLine(picture_, canvas_, p));
 }
 
 void Painting::endStep() {

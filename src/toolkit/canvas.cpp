@@ -3,6 +3,8 @@
 #include "toolkit/line_raster.h"
 #include "toolkit/thin_line.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace toolkit {
@@ -65,6 +67,57 @@ Rect Canvas::lineTo(Point p) {
         r = forEachRoundLineRun(from, p, width, boundsOf(bitmap),
                                 [&](int y, int x0, int x1) { bitmap.fillSpan(y, x0, x1, raw); });
     }
+    return r;
+}
+
+std::size_t Canvas::thinLineMostPixels(Point p) const {
+    // One pixel per step along the longer side, within the bitmap.
+    const std::int64_t along =
+        std::max(std::abs(std::int64_t{p.x} - penPos_.x), std::abs(std::int64_t{p.y} - penPos_.y));
+    return static_cast<std::size_t>(
+               std::min<std::int64_t>(along, bitmap_->width() + bitmap_->height())) +
+           1;
+}
+
+Rect Canvas::thinLineTo(Point p, PixelWrite*& notes) {
+    const Point from = penPos_;
+    penPos_ = p;
+    if (pen.style == PenStyle::Clear || bitmap_->isNull())
+        return {};
+    bitmap_->prepareForDrawing();
+    const std::uint32_t raw = bitmap_->encode(pen.colour.resolve());
+    Bitmap& bitmap = *bitmap_;
+    const auto width = static_cast<std::uint32_t>(bitmap.width());
+    PixelWrite* out = notes;
+    Rect r;
+    if (bitmap.bitsPerPixel() == 32) {
+        std::uint8_t* const rows = bitmap.row(0);
+        const std::size_t stride = bitmap.stride();
+        // A steep line is walked down its rows, each pixel on a row of its own
+        // that a whole picture's stroke may have left out of the nearest
+        // caches: reading its old value would wait for memory. The pixel a few
+        // rows on lies in the same or the next cache line.
+        const bool steep =
+            std::abs(std::int64_t{p.y} - from.y) > std::abs(std::int64_t{p.x} - from.x);
+        const std::size_t ahead = steep ? 4 * stride : 0;
+        r = forEachThinLinePixel(
+            from, p, boundsOf(bitmap), [&out, rows, stride, raw, width, ahead](int x, int y) {
+                std::uint8_t* at = rows + static_cast<std::size_t>(y) * stride + 4 * x;
+                __builtin_prefetch(at + ahead);
+                std::uint32_t old;
+                std::memcpy(&old, at, 4);
+                *out++ = {static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x),
+                          old};
+                std::memcpy(at, &raw, 4);
+            });
+    } else {
+        r = forEachThinLinePixel(from, p, boundsOf(bitmap), [&](int x, int y) {
+            *out++ = {static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x),
+                      bitmap.rawPixel(x, y)};
+            bitmap.fillSpan(y, x, x + 1, raw);
+        });
+    }
+    notes = out;
     return r;
 }
 

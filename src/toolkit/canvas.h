@@ -23,6 +23,13 @@ struct Brush {
     friend bool operator==(const Brush&, const Brush&) = default;
 };
 
+// A pixel a line is about to write, and its value before: what undo keeps of
+// the thinnest pen's lines, which cross many cells in few of their pixels.
+struct PixelWrite {
+    std::uint32_t index; // y * width + x
+    std::uint32_t raw;
+};
+
 // Draws on one bitmap with a pen, a brush and a pen position, in the bitmap's own
 // pixel format; everything is clipped at the bitmap's edges. Each drawing
 // operation returns the rectangle of pixels it changed.
@@ -38,6 +45,12 @@ public:
     // A solid line with round ends from the pen position to p; then p becomes the
     // pen position.
     Rect lineTo(Point p);
+    // lineTo() with the thinnest pen, whatever the pen's width, that notes each
+    // pixel it writes and its value before, in order, from `notes` on, in the
+    // same pass; `notes` ends past the last. There must be room for
+    // thinLineMostPixels(p) of them.
+    Rect thinLineTo(Point p, PixelWrite*& notes);
+    std::size_t thinLineMostPixels(Point p) const;
     // Fills [left, right) x [top, bottom) with the brush and draws its border with
     // the pen centred on the rectangle's outline. The pen position is untouched.
     Rect rectangle(int left, int top, int right, int bottom);

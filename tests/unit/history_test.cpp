@@ -58,14 +58,9 @@ void draw(History& history, Bitmap& picture, const Stroke& stroke) {
     canvas.pen.colour = stroke.colour;
     canvas.pen.width = stroke.width;
     history.beginStep();
-    Point at = scaled(picture, stroke.points.front());
-    canvas.moveTo(at);
-    for (const Point& p : stroke.points) {
-        const Point to = scaled(picture, p);
-        history.aboutToDrawLine(picture, at, to, stroke.width);
-        canvas.lineTo(to);
-        at = to;
-    }
+    canvas.moveTo(scaled(picture, stroke.points.front()));
+    for (const Point& p : stroke.points)
+        history.drawLine(picture, canvas, scaled(picture, p));
     history.endStep(picture);
 }
 
@@ -108,9 +103,8 @@ void drawCrossingLines(History& history, Bitmap& picture) {
         const Point from = scaled(picture, line.from), to = scaled(picture, line.to);
         canvas.pen.width = line.width;
         canvas.pen.colour = line.colour;
-        history.aboutToDrawLine(picture, from, to, line.width);
         canvas.moveTo(from);
-        canvas.lineTo(to);
+        history.drawLine(picture, canvas, to);
     }
     history.endStep(picture);
 }
@@ -299,9 +293,9 @@ TEST(HistoryTest, EverySequenceGivesTheExactPixelsOfEachState) {
     }
 }
 
-// What a line step saves is worked out apart from how the canvas draws it:
-// any pixel the canvas writes that the step did not save would stay changed
-// after the undo.
+// What a wide line's step saves is worked out apart from how the canvas draws
+// it: any pixel the canvas writes that the step did not save would stay
+// changed after the undo.
 TEST(HistoryTest, UndoPutsBackEveryPixelOfLinesOfAnyWidthAndSlant) {
     std::mt19937 random(17);
     std::uniform_int_distribution<int> coordinate(-40, 140);
@@ -324,8 +318,7 @@ TEST(HistoryTest, UndoPutsBackEveryPixelOfLinesOfAnyWidthAndSlant) {
                 const Point to = move % 2 == 0 ? Point{coordinate(random), coordinate(random)}
                                                : Point{at.x + shortMove(random) * (move % 3),
                                                        at.y + shortMove(random)};
-                history.aboutToDrawLine(picture, at, to, width);
-                canvas.lineTo(to);
+                history.drawLine(picture, canvas, to);
                 at = to;
             }
             history.endStep(picture);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -138,3 +140,72 @@ TEST(CanvasTest, OperationsReturnTheRectangleTheyChanged) {
 }
 
 } // namespace
+
+namespace {
+
+// A picture of pixels that mostly differ, none of them red, so a noted old
+// value names its pixel and every pixel a red line crosses changes.
+Bitmap numbered(int width, int height, int bitsPerPixel) {
+    Bitmap b(width, height, bitsPerPixel);
+    std::uint32_t values = std::uint32_t{1} << 24;
+    if (bitsPerPixel <= 8) {
+        // Greys, and red last.
+        values = (1u << bitsPerPixel) - 1;
+        std::vector<Rgb> table;
+        for (std::uint32_t i = 0; i < values; ++i)
+            table.push_back({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i),
+                             static_cast<std::uint8_t>(i)});
+        table.push_back({255, 0, 0});
+        b.setPalette(std::move(table));
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            b.setRawPixel(x, y, static_cast<std::uint32_t>(y * width + x) % values);
+    return b;
+}
+
+} // namespace
+
+TEST(CanvasTest, AThinLineWithNotesDrawsTheSamePixelsAndNotesEachOldValueInOrder) {
+    struct Line {
+        Point from, to;
+    };
+    const Line lines[] = {{{5, 5}, {60, 20}},  {{60, 5}, {10, 45}}, {{30, 30}, {30, 30}},
+                          {{-20, 8}, {90, 8}}, {{7, -50}, {9, 99}}, {{70, 60}, {-5, -5}}};
+    for (const int bitsPerPixel : {32, 24, 8, 4}) {
+        for (const Line& line : lines) {
+            SCOPED_TRACE(testing::Message()
+                         << bitsPerPixel << " bits, (" << line.from.x << "," << line.from.y
+                         << ") to (" << line.to.x << "," << line.to.y << ")");
+            const Bitmap start = numbered(64, 48, bitsPerPixel);
+            Bitmap plain = start, noted = start;
+            Canvas plainCanvas(plain), notedCanvas(noted);
+            plainCanvas.pen.width = notedCanvas.pen.width = 1;
+            plainCanvas.pen.colour = notedCanvas.pen.colour = toolkit::colours::red;
+            plainCanvas.moveTo(line.from);
+            notedCanvas.moveTo(line.from);
+
+            std::vector<toolkit::PixelWrite> notes(notedCanvas.thinLineMostPixels(line.to));
+            toolkit::PixelWrite* end = notes.data();
+            const Rect changed = notedCanvas.thinLineTo(line.to, end);
+            EXPECT_EQ(changed, plainCanvas.lineTo(line.to));
+            EXPECT_EQ(notedCanvas.penPos(), line.to);
+            notes.resize(static_cast<std::size_t>(end - notes.data()));
+
+            // Every pixel the line wrote is noted once, with its value before.
+            std::size_t written = 0;
+            for (int y = 0; y < plain.height(); ++y)
+                for (int x = 0; x < plain.width(); ++x) {
+                    ASSERT_EQ(noted.rawPixel(x, y), plain.rawPixel(x, y));
+                    written += plain.rawPixel(x, y) != start.rawPixel(x, y);
+                }
+            EXPECT_EQ(notes.size(), written);
+            for (const toolkit::PixelWrite& note : notes) {
+                const int x = static_cast<int>(note.index % 64),
+                          y = static_cast<int>(note.index / 64);
+                ASSERT_TRUE(changed.contains({x, y}));
+                EXPECT_EQ(note.raw, start.rawPixel(x, y));
+            }
+        }
+    }
+}

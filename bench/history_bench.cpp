@@ -94,7 +94,7 @@ bool samePixelBytes(const toolkit::Bitmap& a, const toolkit::Bitmap& b) {
            std::memcmp(a.row(0), b.row(0), a.stride() * a.height()) == 0;
 }
 
-// A child's drawing with the wide freehand stroke over it, so that every tile
+// A child's drawing with the wide freehand stroke over it, so that every cell
 // changes when it is cleared: the most an undo of a Clear has to put back.
 toolkit::Bitmap fullDrawing() {
     toolkit::Bitmap picture = childDrawing(32);

@@ -72,8 +72,9 @@ History::Span History::span(const Piece& piece) const {
 
 void History::save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
                    std::uint32_t cellCount) {
-    Piece piece{cellRow, firstCell, cellCount, false, openSize_, 0};
+    Piece piece{cellRow, firstCell, cellCount, false, openSize_, 0, 0};
     const Span s = span(piece);
+    piece.beforeStride = s.width();
     if (openSize_ + s.size() > openCapacity_) {
         // Grows by half again, as a stroke goes on touching new cells.
         const std::size_t capacity = std::max(openSize_ + s.size(), openCapacity_ * 3 / 2 + 4096);
@@ -307,8 +308,8 @@ History::Step History::keepChangedCells(const toolkit::Bitmap& picture) {
         const ChangedCells changed = changedCells(picture, saved);
         if (!changed.any())
             continue;
-        Piece kept{saved.cellRow, changed.first, changed.last - changed.first + 1,
-                   false,         beforeSize,    afterSize};
+        Piece kept{saved.cellRow, changed.first, changed.last - changed.first + 1, false, 0, 0,
+                   afterSize};
         const Span s = span(kept);
         kept.rowsAlike = rowsAlike(picture, s);
         beforeSize += s.size();
@@ -321,23 +322,48 @@ History::Step History::keepChangedCells(const toolkit::Bitmap& picture) {
     }
     if (step.pieces.empty())
         return step;
-    step.before = std::make_unique_for_overwrite<std::uint8_t[]>(beforeSize);
     step.after = std::make_unique_for_overwrite<std::uint8_t[]>(afterSize);
     for (std::size_t i = 0; i < step.pieces.size(); ++i) {
-        const Piece& kept = step.pieces[i];
-        const Piece& saved = *sources[i];
-        const Span s = span(kept), from = span(saved);
-        const std::uint8_t* in =
-            openBytes_.get() + saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
-        std::uint8_t* out = step.before.get() + kept.before;
-        for (int y = s.top; y < s.bottom; ++y, in += from.width(), out += s.width())
-            std::memcpy(out, in, s.width());
+        Piece& kept = step.pieces[i];
+        const Span s = span(kept);
         if (kept.rowsAlike)
             std::memcpy(step.after.get() + kept.after, picture.row(s.top) + s.left, s.width());
     }
+    // When most of the room holds changed cells, as after a stroke, the step
+    // keeps the old bytes where they are and the next step gets new room;
+    // else they are copied, so a Clear of a little drawing keeps little.
+    std::size_t beforeHeld = beforeSize;
+    if (beforeSize * 4 >= openCapacity_ * 3) {
+        auto room = std::make_unique_for_overwrite<std::uint8_t[]>(openCapacity_);
+        for (std::size_t i = 0; i < step.pieces.size(); ++i) {
+            Piece& kept = step.pieces[i];
+            const Piece& saved = *sources[i];
+            kept.before = saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
+            kept.beforeStride = saved.beforeStride;
+        }
+        step.before = std::move(openBytes_);
+        openBytes_ = std::move(room);
+        beforeHeld = openCapacity_;
+    } else {
+        step.before = std::make_unique_for_overwrite<std::uint8_t[]>(beforeSize);
+        std::size_t offset = 0;
+        for (std::size_t i = 0; i < step.pieces.size(); ++i) {
+            Piece& kept = step.pieces[i];
+            const Piece& saved = *sources[i];
+            const Span s = span(kept);
+            kept.before = offset;
+            kept.beforeStride = s.width();
+            const std::uint8_t* in =
+                openBytes_.get() + saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
+            std::uint8_t* out = step.before.get() + offset;
+            for (int y = s.top; y < s.bottom; ++y, in += saved.beforeStride, out += s.width())
+                std::memcpy(out, in, s.width());
+            offset += s.size();
+        }
+    }
     step.batches.push_back({false, 0, step.pieces.size()});
     step.area = openArea_.intersected(changedCellsArea);
-    step.bytes = beforeSize + afterSize + step.pieces.capacity() * sizeof(Piece);
+    step.bytes = beforeHeld + afterSize + step.pieces.capacity() * sizeof(Piece);
     return step;
 }
 
@@ -524,7 +550,7 @@ void History::write(toolkit::Bitmap& picture, const Step& step, const Batch& bat
         const std::uint8_t* in =
             before ? step.before.get() + piece.before : step.after.get() + piece.after;
         // The one row of alike rows stands for every row.
-        const std::size_t rowStep = !before && piece.rowsAlike ? 0 : s.width();
+        const std::size_t rowStep = before ? piece.beforeStride : piece.rowsAlike ? 0 : s.width();
         for (int y = s.top; y < s.bottom; ++y, in += rowStep)
             std::memcpy(picture.row(y) + s.left, in, s.width());
     }

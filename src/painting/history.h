@@ -97,8 +97,9 @@ private:
         std::uint32_t firstCell = 0;
         std::uint32_t cellCount = 0;
         bool rowsAlike = false; // the new bytes are one row standing for all
-        std::size_t before = 0; // offset of the old bytes
-        std::size_t after = 0;  // offset of the new bytes
+        std::size_t before = 0;       // offset of the old bytes
+        std::size_t beforeStride = 0; // from one row of them to the next
+        std::size_t after = 0;        // offset of the new bytes
     };
     using PixelWrite = toolkit::PixelWrite;
     // Records of one kind taken one after the other: pieces or pixel writes

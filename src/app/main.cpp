@@ -3,6 +3,7 @@
 #include "app/about/about_box.h"
 #include "app/main_screen.h"
 #include "host/app_icon.h"
+#include "host/every_motion.h"
 #include "host/first_frame.h"
 #include "host/host_services.h"
 #include "host/main_window.h"
@@ -51,6 +52,7 @@ void announce(const std::string& message) {
 
 int main(int argc, char* argv[]) {
     QApplication qtApplication(argc, argv);
+    host::deliverEveryMotion();
     QApplication::setApplicationName(QString::fromUtf8(toolkit::Application::title));
     // The task bar finds our name and icon through the desktop file. No display
     // name is set: Qt would append it to the title bar's "Quarvel 1.0".

@@ -2,7 +2,8 @@
 // show a stroke as it is drawn. One widget of the main window's client size
 // over a picture of its own; each move with a button held fills the rectangle
 // that the program's width-4 line segment changes, and asks for the repaint
-// of just that rectangle.
+// of just that rectangle. Like the program, it has Qt deliver every motion
+// rather than merge the ones that wait in its queue.
 
 #include <QApplication>
 #include <QImage>
@@ -64,6 +65,9 @@ private:
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Set once the application exists: Qt's X11 plugin turns merging on as
+    // it starts.
+    QCoreApplication::setAttribute(Qt::AA_CompressHighFrequencyEvents, false);
     FloorCanvas canvas;
     canvas.setWindowTitle(QStringLiteral("Input floor"));
     canvas.show();

@@ -1,5 +1,6 @@
 #include "host/client_widget.h"
 
+#include "host/client_picture.h"
 #include "host/cursor_shape.h"
 #include "host/opaque_pixels.h"
 #include "host/pointer_input.h"
@@ -9,6 +10,7 @@
 #include <QPainter>
 #include <QTabletEvent>
 #include <QTouchEvent>
+#include <stdexcept>
 #include <utility>
 
 namespace host {
@@ -25,14 +27,27 @@ Route penRoute(QEvent::Type type) {
                                            : nullptr;
 }
 
+// Qt reads the picture in place as the window's pixels: it must be the
+// window's size, at 32 bits.
+toolkit::Bitmap fitting(toolkit::Bitmap rendered, const toolkit::Window& window) {
+    if (rendered.width() != window.width() || rendered.height() != window.height() ||
+        rendered.bitsPerPixel() != 32)
+        throw std::invalid_argument("the rendered client area does not fit the window");
+    return rendered;
+}
+
 } // namespace
 
 ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router, QWidget* parent)
+    : ClientWidget(window, router, renderClientArea(window), parent) {}
+
+ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router,
+                           toolkit::Bitmap rendered, QWidget* parent)
     : QWidget(parent), window_(window), router_(router),
-      backing_(window.width(), window.height(), 32),
+      backing_(fitting(std::move(rendered), window)),
       // Both use B,G,R,X rows top-down with the same stride: Qt reads our pixels
       // in place.
-      picture_(backing_.row(0), window.width(), window.height(),
+      picture_(backing_.row(0), backing_.width(), backing_.height(),
                static_cast<qsizetype>(backing_.stride()), QImage::Format_RGB32) {
     setFixedSize(window.width(), window.height());
     setMouseTracking(true);
@@ -42,8 +57,6 @@ ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& rout
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The arrow is every widget's own pointer: setting it here would load the
     // desktop's pointer theme before the first frame, for nothing.
-    toolkit::renderWindow(window_, backing_, {0, 0, window.width(), window.height()});
-    makeOpaque(backing_, {0, 0, window.width(), window.height()});
     window_.setRepaintListener([this](const toolkit::Rect& area) { repaintClient(area); });
 }
 

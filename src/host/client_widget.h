@@ -20,6 +20,9 @@ class ClientWidget final : public QWidget {
 public:
     ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router,
                  QWidget* parent = nullptr);
+    // Starts from the client area as renderClientArea made it.
+    ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router, toolkit::Bitmap rendered,
+                 QWidget* parent = nullptr);
     ~ClientWidget() override;
     ClientWidget(const ClientWidget&) = delete;
     ClientWidget& operator=(const ClientWidget&) = delete;

@@ -1,5 +1,6 @@
 #include "host/main_window.h"
 
+#include "host/client_picture.h"
 #include "host/menu_bar.h"
 
 #include <QCloseEvent>
@@ -10,7 +11,12 @@ namespace host {
 
 MainWindow::MainWindow(toolkit::Window& window, toolkit::Application& app,
                        toolkit::PointerRouter& router, std::function<bool()> closeRequested)
-    : window_(window), client_(new ClientWidget(window, router)),
+    : MainWindow(window, app, router, std::move(closeRequested), renderClientArea(window)) {}
+
+MainWindow::MainWindow(toolkit::Window& window, toolkit::Application& app,
+                       toolkit::PointerRouter& router, std::function<bool()> closeRequested,
+                       toolkit::Bitmap renderedClient)
+    : window_(window), client_(new ClientWidget(window, router, std::move(renderedClient))),
       closeRequested_(std::move(closeRequested)) {
     setWindowTitle(QString::fromStdString(window.caption()));
     // Close and minimize, but no maximize: the layout has one size only.

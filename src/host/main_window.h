@@ -18,6 +18,9 @@ class MainWindow final : public QMainWindow {
 public:
     MainWindow(toolkit::Window& window, toolkit::Application& app, toolkit::PointerRouter& router,
                std::function<bool()> closeRequested);
+    // Starts from the client area as renderClientArea made it.
+    MainWindow(toolkit::Window& window, toolkit::Application& app, toolkit::PointerRouter& router,
+               std::function<bool()> closeRequested, toolkit::Bitmap renderedClient);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSocketNotifier>
 #include <QStandardPaths>
@@ -14,6 +15,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -67,6 +69,29 @@ QString executableOf(qint64 pid) {
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).canonicalFilePath();
 }
 
+// The holder's process id, as the first line of the lock file. Not synced to
+// the disk: it means nothing beyond its holder's life, and a sync costs
+// milliseconds at every start.
+void writeHolder(int lockFile) {
+    const QByteArray line = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+    // A number that cannot be written leaves later starts going on as usual.
+    if (::ftruncate(lockFile, 0) != 0)
+        return;
+    [[maybe_unused]] const ssize_t written =
+        ::pwrite(lockFile, line.constData(), static_cast<size_t>(line.size()), 0);
+}
+
+qint64 holderOf(int lockFile) {
+    char text[32] = {};
+    const ssize_t length = ::pread(lockFile, text, sizeof text - 1, 0);
+    if (length <= 0)
+        return 0;
+    const QByteArray firstLine = QByteArray(text, length).split('\n').value(0);
+    bool number = false;
+    const qint64 pid = firstLine.toLongLong(&number);
+    return number ? pid : 0;
+}
+
 } // namespace
 
 QString SingleInstance::lockNameFor(const QString& programFolder) {
@@ -89,24 +114,34 @@ SingleInstance::SingleInstance(const QString& programFolder) {
     std::memcpy(&key_, hash.constData(), sizeof key_);
     // Ready for requests before the lock is taken: a later start may ask at once.
     listen();
-    lock_ = std::make_unique<QLockFile>(name);
-    lock_->setStaleLockTime(0); // stale only when its process is gone
+    const QByteArray path = QFile::encodeName(name);
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (lock_->tryLock(0))
+        const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (file < 0)
+            return; // the runtime folder refuses the lock: go on as usual
+        if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
+            lock_ = file;
+            writeHolder(lock_);
             return;
-        if (lock_->error() != QLockFile::LockFailedError)
-            break; // the runtime folder refuses the lock: go on as usual
-        if (askHolder()) {
+        }
+        const bool held = errno == EWOULDBLOCK;
+        const bool asked = held && askHolder(file);
+        ::close(file);
+        if (!held)
+            return;
+        if (asked) {
             anotherIsRunning_ = true;
-            break;
+            return;
         }
         QThread::msleep(pauseMs);
     }
-    lock_.reset();
 }
 
 SingleInstance::~SingleInstance() {
-    lock_.reset();
+    // The file stays: removing it while a later start opens it would let
+    // that start lock a file nobody else finds.
+    if (lock_ >= 0)
+        ::close(lock_);
     const auto me = std::find(listeners.begin(), listeners.end(), this);
     if (me == listeners.end())
         return;
@@ -122,7 +157,7 @@ SingleInstance::~SingleInstance() {
 
 void SingleInstance::activationRequested(int key) {
     for (SingleInstance* instance : listeners)
-        if (instance->key_ == key && instance->lock_ && instance->activate_)
+        if (instance->key_ == key && instance->lock_ >= 0 && instance->activate_)
             instance->activate_();
 }
 
@@ -145,16 +180,14 @@ void SingleInstance::listen() {
     listeners.push_back(this);
 }
 
-bool SingleInstance::askHolder() {
-    qint64 pid = 0;
-    QString hostName;
-    QString appName;
-    if (!lock_->getLockInfo(&pid, &hostName, &appName) || pid <= 0)
-        return false; // still being written, or gone: try again
-    if (executableOf(pid) != executableOf(QCoreApplication::applicationPid())) {
-        lock_->removeStaleLockFile();
+bool SingleInstance::askHolder(int lockFile) {
+    const qint64 pid = holderOf(lockFile);
+    if (pid <= 0)
+        return false; // still being written: try again
+    // The number of a holder that has just ended may be another program's
+    // by now.
+    if (executableOf(pid) != executableOf(QCoreApplication::applicationPid()))
         return false;
-    }
     union sigval value {};
     value.sival_int = key_;
     return ::sigqueue(static_cast<pid_t>(pid), SIGUSR1, value) == 0;

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 #include <QWidget>
 #include <functional>
-#include <memory>
 
 namespace host {
 
@@ -13,7 +11,8 @@ namespace host {
 // a folder holds a lock file named after the folder (in the user's runtime
 // folder) for as long as it runs; a later start finds the holder through the lock,
 // asks it with a signal (SIGUSR1, carrying the folder's key) to come to the
-// front, and ends. The lock of a killed program is found stale and taken over.
+// front, and ends. The lock is the kernel's (flock), which goes with its
+// program however that ends: the file a killed program left is taken over.
 // Where no runtime folder can be used, every start goes on as usual.
 //
 // A lock file and a signal need nothing beyond Qt Core: a local socket would
@@ -38,13 +37,16 @@ public:
     static QString lockNameFor(const QString& programFolder);
 
 private:
-    bool askHolder();
+    // Asks the program that holds the lock, whose process id the open lock
+    // file holds; false when it cannot be asked (yet).
+    bool askHolder(int lockFile);
     void listen();
     static void activationRequested(int key);
 
     int key_ = 0;
     bool anotherIsRunning_ = false;
-    std::unique_ptr<QLockFile> lock_;
+    // The open lock file while this program holds the lock, else -1.
+    int lock_ = -1;
     std::function<void()> activate_;
 };
 

@@ -1,6 +1,7 @@
 // The client widget: Qt's pointer events reach the form's controls as router
 // events, pointer shapes follow the controls, and repaints are partial and crisp.
 
+#include "host/client_picture.h"
 #include "host/client_widget.h"
 #include "recording_services.h"
 #include "toolkit/router.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -300,6 +302,38 @@ TEST_F(ClientWidgetRepaint, ArrivesOpaqueInABufferWithAlpha) {
     const QImage repainted = shown();
     expectAllOpaque(repainted);
     EXPECT_EQ(repainted.pixel(105, 206), qRgb(0, 0, 255));
+}
+
+// The program renders the client area on another thread while Qt starts; the
+// widget shows that picture as given, without rendering it again, and later
+// repaints go into it.
+TEST_F(ClientWidgetRepaint, StartsFromTheRenderedClientAreaItIsGiven) {
+    toolkit::Bitmap rendered = host::renderClientArea(form);
+    EXPECT_EQ(rendered.pixel(120, 220), (toolkit::Rgb{255, 0, 0}));
+    // A mark no control paints: rendering again would wipe it out.
+    rendered.setPixel(3, 4, {1, 2, 3});
+    host::ClientWidget given{form, router, std::move(rendered)};
+    EXPECT_EQ(given.picture().pixel(3, 4), qRgb(1, 2, 3));
+    EXPECT_EQ(given.picture().pixel(120, 220), qRgb(255, 0, 0));
+
+    plain.colour = toolkit::colours::blue;
+    plain.invalidate(Rect{5, 6, 15, 10});
+    EXPECT_EQ(given.picture().pixel(105, 206), qRgb(0, 0, 255));
+    EXPECT_EQ(given.picture().pixel(3, 4), qRgb(1, 2, 3)) << "outside the repaint";
+}
+
+TEST_F(ClientWidgetRepaint, RefusesARenderedPictureThatDoesNotFitTheWindow) {
+    struct Case {
+        const char* what;
+        int width, height, bitsPerPixel;
+    };
+    for (const Case& c : {Case{"narrower", 730, 642, 32}, Case{"wider", 732, 642, 32},
+                          Case{"shorter", 731, 641, 32}, Case{"24 bits", 731, 642, 24}}) {
+        SCOPED_TRACE(c.what);
+        EXPECT_THROW(
+            host::ClientWidget(form, router, toolkit::Bitmap(c.width, c.height, c.bitsPerPixel)),
+            std::invalid_argument);
+    }
 }
 
 // A one-pixel checkerboard of two colours over the whole client area: any

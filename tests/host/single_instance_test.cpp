@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include <csignal>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -82,6 +84,31 @@ TEST_F(SingleInstanceTest, WhatAGoneProgramLeftBehindDoesNotBlockTheNextStart) {
     }
     const host::SingleInstance afterTheFirstEnded(folderA.path());
     EXPECT_FALSE(afterTheFirstEnded.anotherIsRunning());
+}
+
+// The lock is held, but the number in it is now another program's (its
+// holder has just ended and the number was reused): that program must not get
+// the signal, which would end it.
+TEST_F(SingleInstanceTest, ANumberInTheLockThatIsAnotherProgramsGetsNoSignal) {
+    const pid_t stranger = ::fork();
+    if (stranger == 0) {
+        ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ASSERT_GT(stranger, 0);
+    const QString name = host::SingleInstance::lockNameFor(folderA.path());
+    QFile lock(name);
+    ASSERT_TRUE(lock.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+    lock.write(QByteArray::number(stranger) + "\n");
+    lock.flush();
+
+    const host::SingleInstance start(folderA.path());
+    EXPECT_FALSE(start.anotherIsRunning());
+    int status = 0;
+    EXPECT_EQ(::waitpid(stranger, &status, WNOHANG), 0) << "the other program ended";
+    ::kill(stranger, SIGKILL);
+    ::waitpid(stranger, &status, 0);
 }
 
 TEST_F(SingleInstanceTest, WithoutARuntimeFolderEveryStartGoesOn) {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -90,12 +91,21 @@ TEST_F(SingleInstanceTest, WhatAGoneProgramLeftBehindDoesNotBlockTheNextStart) {
 // holder has just ended and the number was reused): that program must not get
 // the signal, which would end it.
 TEST_F(SingleInstanceTest, ANumberInTheLockThatIsAnotherProgramsGetsNoSignal) {
+    // Until it runs the other program, the child is a copy of this one: the
+    // pipe's end closes on exec, so its end of file says the exec is done.
+    int execDone[2];
+    ASSERT_EQ(::pipe2(execDone, O_CLOEXEC), 0);
     const pid_t stranger = ::fork();
     if (stranger == 0) {
+        ::close(execDone[0]);
         ::execl("/bin/sleep", "sleep", "30", static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ASSERT_GT(stranger, 0);
+    ::close(execDone[1]);
+    char byte;
+    EXPECT_EQ(::read(execDone[0], &byte, 1), 0);
+    ::close(execDone[0]);
     const QString name = host::SingleInstance::lockNameFor(folderA.path());
     QFile lock(name);
     ASSERT_TRUE(lock.open(QIODevice::ReadWrite));

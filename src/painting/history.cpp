@@ -88,10 +88,19 @@ void History::save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::u
     openPieces_.push_back(piece);
     std::uint8_t* out = openBytes_.get() + openSize_;
     const std::size_t width = s.width();
+    // The rows lie a picture's row apart, each likely out of the nearest
+    // caches: asked for all at once, they arrive together.
+    prefetchRows(picture, s);
     for (int y = s.top; y < s.bottom; ++y, out += width)
         std::memcpy(out, picture.row(y) + s.left, width);
     openSize_ += s.size();
     std::fill_n(savedIn_.begin() + cellRow * cellsAcross_ + firstCell, cellCount, generation_);
+}
+
+void History::prefetchRows(const toolkit::Bitmap& picture, const Span& s) {
+    for (int y = s.top; y < s.bottom; ++y)
+        for (std::size_t x = s.left; x < s.right; x += 64)
+            __builtin_prefetch(picture.row(y) + x);
 }
 
 bool History::recording(const toolkit::Bitmap& picture) {
@@ -132,6 +141,10 @@ void History::aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect&
     if (r.empty())
         return;
     openArea_ = openArea_.united(r);
+    saveRectangle(picture, r);
+}
+
+void History::saveRectangle(const toolkit::Bitmap& picture, const toolkit::Rect& r) {
     try {
         for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row)
             saveCells(picture, static_cast<std::uint32_t>(row), r.left, r.right);
@@ -149,6 +162,12 @@ void History::aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point
     if (r.empty())
         return;
     openArea_ = openArea_.united(r);
+    const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
+    if (std::abs(dx) <= cellSize || std::abs(dy) <= cellSize) {
+        // A short or level line's band fills its rectangle's cells anyway.
+        saveRectangle(picture, r);
+        return;
+    }
     // The centre of a pixel of the line lies within half the width of a point
     // of the segment (moved by half a pixel for odd widths), so the pixels of
     // a row of cells lie beside the part of the segment that comes within
@@ -156,22 +175,17 @@ void History::aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point
     // band of cells along it instead of its whole bounding rectangle.
     const double reach = penWidth / 2 + 1;
     const double ax = from.x, ay = from.y;
-    const double dx = static_cast<double>(to.x) - ax, dy = static_cast<double>(to.y) - ay;
-    const double perRow = dy != 0.0 ? 1.0 / dy : 0.0;
+    const double perRow = 1.0 / static_cast<double>(dy);
     try {
         for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row) {
             const double top = row * cellSize - reach, bottom = (row + 1) * cellSize + reach;
-            double t0 = 0.0, t1 = 1.0;
-            if (dy != 0.0) {
-                const double ta = (top - ay) * perRow, tb = (bottom - ay) * perRow;
-                t0 = std::max(t0, std::min(ta, tb));
-                t1 = std::min(t1, std::max(ta, tb));
-            } else if (ay < top || ay > bottom) {
-                continue;
-            }
+            const double ta = (top - ay) * perRow, tb = (bottom - ay) * perRow;
+            const double t0 = std::max(0.0, std::min(ta, tb));
+            const double t1 = std::min(1.0, std::max(ta, tb));
             if (t0 > t1)
                 continue;
-            const double x0 = ax + t0 * dx, x1 = ax + t1 * dx;
+            const double x0 = ax + t0 * static_cast<double>(dx),
+                         x1 = ax + t1 * static_cast<double>(dx);
             const double left = std::max(std::min(x0, x1) - reach, static_cast<double>(r.left));
             const double right =
                 std::min(std::max(x0, x1) + reach + 1, static_cast<double>(r.right));
@@ -277,6 +291,7 @@ std::size_t endOfDifference(const std::uint8_t* a, const std::uint8_t* b, std::s
 History::ChangedCells History::changedCells(const toolkit::Bitmap& picture,
                                             const Piece& saved) const {
     const Span s = span(saved);
+    prefetchRows(picture, s);
     const std::size_t width = s.width();
     const std::uint8_t* before = openBytes_.get() + saved.before;
     // The changed bytes seen so far, [first, end); each further row needs
@@ -441,8 +456,19 @@ History::Step History::keepAll(const toolkit::Bitmap& picture) {
     if (!anyChanged(picture))
         return step;
     step.batches = openBatches_;
-    step.pixels.assign(openPixels_.get(), openPixels_.get() + openPixelCount_);
-    step.pixelsAfter = std::make_unique_for_overwrite<std::uint32_t[]>(step.pixels.size());
+    // Like the cells: a nearly full buffer of pixel writes goes to the step
+    // as it is, one with much room to spare is copied.
+    std::size_t pixelsHeld = openPixelCount_;
+    step.pixelsAfter = std::make_unique_for_overwrite<std::uint32_t[]>(openPixelCount_);
+    if (openPixelCount_ * 4 >= openPixelCapacity_ * 3) {
+        auto room = std::make_unique_for_overwrite<PixelWrite[]>(openPixelCapacity_);
+        step.pixels = std::move(openPixels_);
+        openPixels_ = std::move(room);
+        pixelsHeld = openPixelCapacity_;
+    } else {
+        step.pixels = std::make_unique_for_overwrite<PixelWrite[]>(openPixelCount_);
+        std::copy_n(openPixels_.get(), openPixelCount_, step.pixels.get());
+    }
     step.pieces = openPieces_;
     step.before = std::make_unique_for_overwrite<std::uint8_t[]>(openSize_);
     if (openSize_ > 0)
@@ -451,7 +477,7 @@ History::Step History::keepAll(const toolkit::Bitmap& picture) {
     for (Piece& piece : step.pieces)
         piece.after = piece.before;
     step.area = openArea_;
-    step.bytes = step.pixels.capacity() * (sizeof(PixelWrite) + sizeof(std::uint32_t)) +
+    step.bytes = pixelsHeld * sizeof(PixelWrite) + openPixelCount_ * sizeof(std::uint32_t) +
                  step.pieces.capacity() * sizeof(Piece) + 2 * openSize_ +
                  step.batches.capacity() * sizeof(Batch);
     return step;

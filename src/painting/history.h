@@ -96,7 +96,7 @@ private:
         std::uint32_t cellRow = 0;
         std::uint32_t firstCell = 0;
         std::uint32_t cellCount = 0;
-        bool rowsAlike = false; // the new bytes are one row standing for all
+        bool rowsAlike = false;       // the new bytes are one row standing for all
         std::size_t before = 0;       // offset of the old bytes
         std::size_t beforeStride = 0; // from one row of them to the next
         std::size_t after = 0;        // offset of the new bytes
@@ -111,7 +111,7 @@ private:
     };
     struct Step {
         std::vector<Batch> batches;
-        std::vector<PixelWrite> pixels;
+        std::unique_ptr<PixelWrite[]> pixels;
         std::unique_ptr<std::uint32_t[]> pixelsAfter; // filled at the first undo
         std::vector<Piece> pieces;
         std::unique_ptr<std::uint8_t[]> before;
@@ -148,6 +148,7 @@ private:
     // recorded one. Returns whether recording may go on.
     bool adopt(const toolkit::Bitmap& picture);
     Span span(const Piece& piece) const;
+    static void prefetchRows(const toolkit::Bitmap& picture, const Span& s);
     void save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
               std::uint32_t cellCount);
     ChangedCells changedCells(const toolkit::Bitmap& picture, const Piece& saved) const;
@@ -170,6 +171,8 @@ private:
     // Saves the cells of a row of cells that hold pixels [left, right) and
     // are not saved yet.
     void saveCells(const toolkit::Bitmap& picture, std::uint32_t row, int left, int right);
+    // The same for the cells of a rectangle inside the picture.
+    void saveRectangle(const toolkit::Bitmap& picture, const toolkit::Rect& r);
     void forgetOpenStep();
     void loseOpenStep();
 

@@ -15,6 +15,29 @@ Rect boundsOf(const Bitmap& b) {
     return {0, 0, b.width(), b.height()};
 }
 
+// How far in memory the thin line from a to b gets in eight steps of its walk
+// (along its longer side, in increasing order) in a 32-bit picture.
+std::ptrdiff_t bytesAhead(Point a, Point b, std::ptrdiff_t stride) {
+    constexpr std::int64_t steps = 8;
+    std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    if (std::abs(dy) > std::abs(dx)) {
+        if (dy < 0) {
+            dx = -dx;
+            dy = -dy;
+        }
+        return static_cast<std::ptrdiff_t>(steps) * stride +
+               static_cast<std::ptrdiff_t>(4 * (steps * dx / dy));
+    }
+    if (dx == 0)
+        return 0;
+    if (dx < 0) {
+        dx = -dx;
+        dy = -dy;
+    }
+    return static_cast<std::ptrdiff_t>(4 * steps) +
+           static_cast<std::ptrdiff_t>(steps * dy / dx) * stride;
+}
+
 // Four pixels per store, then the rest: most runs of a stroke are short, too
 // short for a vectorised loop's set-up to pay.
 inline void fillRow32(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
@@ -93,17 +116,17 @@ Rect Canvas::thinLineTo(Point p, PixelWrite*& notes) {
     if (bitmap.bitsPerPixel() == 32) {
         std::uint8_t* const rows = bitmap.row(0);
         const std::size_t stride = bitmap.stride();
-        // A steep line is walked down its rows, each pixel on a row of its own
-        // that a whole picture's stroke may have left out of the nearest
-        // caches: reading its old value would wait for memory. The pixel a few
-        // rows on lies in the same or the next cache line.
-        const bool steep =
-            std::abs(std::int64_t{p.y} - from.y) > std::abs(std::int64_t{p.x} - from.x);
-        const std::size_t ahead = steep ? 4 * stride : 0;
+        // Unless it is nearly level, the line steps onto another row at most
+        // of its pixels, a row that a whole picture's stroke may have left
+        // out of the nearest caches: reading its old value would wait for
+        // memory. So the pixel some steps on is fetched ahead.
+        const std::ptrdiff_t ahead = bytesAhead(from, p, static_cast<std::ptrdiff_t>(stride));
         r = forEachThinLinePixel(
             from, p, boundsOf(bitmap), [&out, rows, stride, raw, width, ahead](int x, int y) {
                 std::uint8_t* at = rows + static_cast<std::size_t>(y) * stride + 4 * x;
-                __builtin_prefetch(at + ahead);
+                // As a number: the place ahead may lie past the picture.
+                __builtin_prefetch(
+                    reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + ahead));
                 std::uint32_t old;
                 std::memcpy(&old, at, 4);
                 *out++ = {static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x),

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace toolkit {
 
@@ -56,14 +57,22 @@ inline void fillRow32(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
 
 } // namespace
 
-Rect Canvas::lineTo(Point p) {
-    const Point from = penPos_;
+std::optional<std::uint32_t> Canvas::startLine(Point p, Point& from) {
+    from = penPos_;
     penPos_ = p;
     if (pen.style == PenStyle::Clear || bitmap_->isNull())
-        return {};
+        return std::nullopt;
     // Drawing drops an encoded source, so the picture's rows can be written directly.
     bitmap_->prepareForDrawing();
-    const std::uint32_t raw = bitmap_->encode(pen.colour.resolve());
+    return bitmap_->encode(pen.colour.resolve());
+}
+
+Rect Canvas::lineTo(Point p) {
+    Point from;
+    const std::optional<std::uint32_t> penValue = startLine(p, from);
+    if (!penValue)
+        return {};
+    const std::uint32_t raw = *penValue;
     const int width = pen.width < 1 ? 1 : pen.width;
     Bitmap& bitmap = *bitmap_;
     Rect r;
@@ -103,12 +112,11 @@ std::size_t Canvas::thinLineMostPixels(Point p) const {
 }
 
 Rect Canvas::thinLineTo(Point p, PixelWrite*& notes) {
-    const Point from = penPos_;
-    penPos_ = p;
-    if (pen.style == PenStyle::Clear || bitmap_->isNull())
+    Point from;
+    const std::optional<std::uint32_t> penValue = startLine(p, from);
+    if (!penValue)
         return {};
-    bitmap_->prepareForDrawing();
-    const std::uint32_t raw = bitmap_->encode(pen.colour.resolve());
+    const std::uint32_t raw = *penValue;
     Bitmap& bitmap = *bitmap_;
     const auto width = static_cast<std::uint32_t>(bitmap.width());
     PixelWrite* out = notes;

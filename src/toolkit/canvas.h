@@ -4,6 +4,10 @@
 #include "toolkit/colour.h"
 #include "toolkit/geometry.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
 namespace toolkit {
 
 enum class PenStyle : std::uint8_t { Solid, Clear };
@@ -58,6 +62,10 @@ public:
     const Bitmap& bitmap() const { return *bitmap_; }
 
 private:
+    // Moves the pen position to p, giving the old one in `from`, and readies
+    // the bitmap for a line between them: the pen's raw value, or nothing
+    // when the line draws nothing.
+    std::optional<std::uint32_t> startLine(Point p, Point& from);
     Rect fill(const Rect& area, Colour colour);
 
     Bitmap* bitmap_;

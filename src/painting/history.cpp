@@ -9,8 +9,10 @@
 namespace painting {
 
 toolkit::Rect lineArea(toolkit::Point from, toolkit::Point to, int penWidth) {
-    // In 64 bits and saturated, so points far off the picture cannot overflow.
-    const std::int64_t w = std::max(penWidth, 1);
+    // A round end reaches half the width beyond its point; one pixel more is
+    // to spare. In 64 bits and saturated, so points far off the picture
+    // cannot overflow.
+    const std::int64_t w = std::max(penWidth, 1) / 2 + 1;
     const auto bound = [](std::int64_t v) {
         return static_cast<int>(std::clamp<std::int64_t>(v, INT_MIN, INT_MAX));
     };

@@ -209,7 +209,7 @@ private:
 };
 
 // The pixels a line of the canvas from `from` to `to` may change: its
-// bounding rectangle widened by the pen width, which covers the round ends.
+// bounding rectangle widened by the reach of its round ends.
 toolkit::Rect lineArea(toolkit::Point from, toolkit::Point to, int penWidth);
 
 } // namespace painting

@@ -166,7 +166,7 @@ void History::aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point
     openArea_ = openArea_.united(r);
     const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
     if (std::abs(dx) <= cellSize || std::abs(dy) <= cellSize) {
-        // A short or level line's band fills its rectangle's cells anyway.
+        // A line short along either side fills most of its rectangle's cells anyway.
         saveRectangle(picture, r);
         return;
     }

@@ -74,35 +74,31 @@ History::Span History::span(const Piece& piece) const {
 
 void History::save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
                    std::uint32_t cellCount) {
-    Piece piece{cellRow, firstCell, cellCount, false, openSize_, 0, 0};
+    Piece piece{cellRow, firstCell, cellCount, false, openBytes_.size(), 0, 0};
     const Span s = span(piece);
     piece.beforeStride = s.width();
-    if (openSize_ + s.size() > openCapacity_) {
-        // Grows by half again, as a stroke goes on touching new cells.
-        const std::size_t capacity = std::max(openSize_ + s.size(), openCapacity_ * 3 / 2 + 4096);
-        auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
-        if (openSize_ > 0)
-            std::memcpy(grown.get(), openBytes_.get(), openSize_);
-        openBytes_ = std::move(grown);
-        openCapacity_ = capacity;
-    }
+    openBytes_.reserveMore(s.size());
     addToBatch(false, openPieces_.size(), 1);
     openPieces_.push_back(piece);
-    std::uint8_t* out = openBytes_.get() + openSize_;
+    std::uint8_t* out = openBytes_.data() + openBytes_.size();
     const std::size_t width = s.width();
     // The rows lie a picture's row apart, each likely out of the nearest
     // caches: asked for all at once, they arrive together.
     prefetchRows(picture, s);
     for (int y = s.top; y < s.bottom; ++y, out += width)
         std::memcpy(out, picture.row(y) + s.left, width);
-    openSize_ += s.size();
+    openBytes_.grow(s.size());
     std::fill_n(savedIn_.begin() + cellRow * cellsAcross_ + firstCell, cellCount, generation_);
 }
 
 void History::prefetchRows(const toolkit::Bitmap& picture, const Span& s) {
-    for (int y = s.top; y < s.bottom; ++y)
+    for (int y = s.top; y < s.bottom; ++y) {
+        const std::uint8_t* row = picture.row(y);
         for (std::size_t x = s.left; x < s.right; x += 64)
-            __builtin_prefetch(picture.row(y) + x);
+            __builtin_prefetch(row + x);
+        // The last cache line, when the span starts part-way into one.
+        __builtin_prefetch(row + s.right - 1);
+    }
 }
 
 bool History::recording(const toolkit::Bitmap& picture) {
@@ -217,38 +213,28 @@ toolkit::Rect History::drawLine(toolkit::Bitmap& picture, toolkit::Canvas& canva
         aboutToDrawWideLine(picture, from, to, canvas.pen.width);
         return canvas.lineTo(to);
     }
-    if (!recording(picture) || !roomForPixels(canvas.thinLineMostPixels(to)))
+    if (!recording(picture))
         return canvas.lineTo(to);
-    const std::size_t first = openPixelCount_;
-    PixelWrite* out = openPixels_.get() + first;
+    try {
+        openPixels_.reserveMore(canvas.thinLineMostPixels(to));
+    } catch (const std::bad_alloc&) {
+        loseOpenStep();
+        return canvas.lineTo(to);
+    }
+    const std::size_t first = openPixels_.size();
+    PixelWrite* out = openPixels_.data() + first;
     const toolkit::Rect drawn = canvas.thinLineTo(to, out);
-    openPixelCount_ = static_cast<std::size_t>(out - openPixels_.get());
+    const auto written = static_cast<std::size_t>(out - (openPixels_.data() + first));
+    openPixels_.grow(written);
     openArea_ = openArea_.united(drawn);
-    if (openPixelCount_ > first) {
+    if (written > 0) {
         try {
-            addToBatch(true, first, openPixelCount_ - first);
+            addToBatch(true, first, written);
         } catch (const std::bad_alloc&) {
             loseOpenStep();
         }
     }
     return drawn;
-}
-
-bool History::roomForPixels(std::size_t count) {
-    if (openPixelCount_ + count <= openPixelCapacity_)
-        return true;
-    try {
-        const std::size_t capacity =
-            std::max(openPixelCount_ + count, openPixelCapacity_ * 3 / 2 + 1024);
-        auto grown = std::make_unique_for_overwrite<PixelWrite[]>(capacity);
-        std::copy_n(openPixels_.get(), openPixelCount_, grown.get());
-        openPixels_ = std::move(grown);
-        openPixelCapacity_ = capacity;
-        return true;
-    } catch (const std::bad_alloc&) {
-        loseOpenStep();
-        return false;
-    }
 }
 
 namespace {
@@ -295,7 +281,7 @@ History::ChangedCells History::changedCells(const toolkit::Bitmap& picture,
     const Span s = span(saved);
     prefetchRows(picture, s);
     const std::size_t width = s.width();
-    const std::uint8_t* before = openBytes_.get() + saved.before;
+    const std::uint8_t* before = openBytes_.data() + saved.before;
     // The changed bytes seen so far, [first, end); each further row needs
     // looking at only outside them.
     std::size_t first = width, end = 0;
@@ -350,17 +336,15 @@ History::Step History::keepChangedCells(const toolkit::Bitmap& picture) {
     // keeps the old bytes where they are and the next step gets new room;
     // else they are copied, so a Clear of a little drawing keeps little.
     std::size_t beforeHeld = beforeSize;
-    if (beforeSize * 4 >= openCapacity_ * 3) {
-        auto room = std::make_unique_for_overwrite<std::uint8_t[]>(openCapacity_);
+    if (beforeSize * 4 >= openBytes_.capacity() * 3) {
+        beforeHeld = openBytes_.capacity();
+        step.before = openBytes_.handOver();
         for (std::size_t i = 0; i < step.pieces.size(); ++i) {
             Piece& kept = step.pieces[i];
             const Piece& saved = *sources[i];
             kept.before = saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
             kept.beforeStride = saved.beforeStride;
         }
-        step.before = std::move(openBytes_);
-        openBytes_ = std::move(room);
-        beforeHeld = openCapacity_;
     } else {
         step.before = std::make_unique_for_overwrite<std::uint8_t[]>(beforeSize);
         std::size_t offset = 0;
@@ -371,7 +355,7 @@ History::Step History::keepChangedCells(const toolkit::Bitmap& picture) {
             kept.before = offset;
             kept.beforeStride = s.width();
             const std::uint8_t* in =
-                openBytes_.get() + saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
+                openBytes_.data() + saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
             std::uint8_t* out = step.before.get() + offset;
             for (int y = s.top; y < s.bottom; ++y, in += saved.beforeStride, out += s.width())
                 std::memcpy(out, in, s.width());
@@ -439,7 +423,7 @@ bool History::anyChanged(const toolkit::Bitmap& picture) {
             }
             const Piece& saved = openPieces_[i];
             const Span s = span(saved);
-            const std::uint8_t* before = openBytes_.get() + saved.before;
+            const std::uint8_t* before = openBytes_.data() + saved.before;
             const auto left = static_cast<std::uint32_t>(saved.firstCell) * cellSize;
             const auto right = std::min(left + saved.cellCount * cellSize, width);
             for (int y = s.top; y < s.bottom; ++y, before += s.width())
@@ -460,27 +444,25 @@ History::Step History::keepAll(const toolkit::Bitmap& picture) {
     step.batches = openBatches_;
     // Like the cells: a nearly full buffer of pixel writes goes to the step
     // as it is, one with much room to spare is copied.
-    std::size_t pixelsHeld = openPixelCount_;
-    step.pixelsAfter = std::make_unique_for_overwrite<std::uint32_t[]>(openPixelCount_);
-    if (openPixelCount_ * 4 >= openPixelCapacity_ * 3) {
-        auto room = std::make_unique_for_overwrite<PixelWrite[]>(openPixelCapacity_);
-        step.pixels = std::move(openPixels_);
-        openPixels_ = std::move(room);
-        pixelsHeld = openPixelCapacity_;
+    const std::size_t pixels = openPixels_.size(), cellBytes = openBytes_.size();
+    std::size_t pixelsHeld = pixels;
+    step.pixelsAfter = std::make_unique_for_overwrite<std::uint32_t[]>(pixels);
+    if (pixels * 4 >= openPixels_.capacity() * 3) {
+        pixelsHeld = openPixels_.capacity();
+        step.pixels = openPixels_.handOver();
     } else {
-        step.pixels = std::make_unique_for_overwrite<PixelWrite[]>(openPixelCount_);
-        std::copy_n(openPixels_.get(), openPixelCount_, step.pixels.get());
+        step.pixels = std::make_unique_for_overwrite<PixelWrite[]>(pixels);
+        std::copy_n(openPixels_.data(), pixels, step.pixels.get());
     }
     step.pieces = openPieces_;
-    step.before = std::make_unique_for_overwrite<std::uint8_t[]>(openSize_);
-    if (openSize_ > 0)
-        std::memcpy(step.before.get(), openBytes_.get(), openSize_);
-    step.after = std::make_unique_for_overwrite<std::uint8_t[]>(openSize_);
+    step.before = std::make_unique_for_overwrite<std::uint8_t[]>(cellBytes);
+    std::copy_n(openBytes_.data(), cellBytes, step.before.get());
+    step.after = std::make_unique_for_overwrite<std::uint8_t[]>(cellBytes);
     for (Piece& piece : step.pieces)
         piece.after = piece.before;
     step.area = openArea_;
-    step.bytes = pixelsHeld * sizeof(PixelWrite) + openPixelCount_ * sizeof(std::uint32_t) +
-                 step.pieces.capacity() * sizeof(Piece) + 2 * openSize_ +
+    step.bytes = pixelsHeld * sizeof(PixelWrite) + pixels * sizeof(std::uint32_t) +
+                 step.pieces.capacity() * sizeof(Piece) + 2 * cellBytes +
                  step.batches.capacity() * sizeof(Batch);
     return step;
 }
@@ -624,9 +606,9 @@ toolkit::Rect History::redo(toolkit::Bitmap& picture) {
 
 void History::forgetOpenStep() {
     openBatches_.clear();
-    openPixelCount_ = 0;
+    openPixels_.clear();
     openPieces_.clear();
-    openSize_ = 0;
+    openBytes_.clear();
     openArea_ = {};
     open_ = false;
     lost_ = false;

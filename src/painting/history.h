@@ -1,5 +1,6 @@
 #pragma once
 
+#include "painting/growing_buffer.h"
 #include "toolkit/bitmap.h"
 #include "toolkit/canvas.h"
 #include "toolkit/geometry.h"
@@ -164,8 +165,6 @@ private:
     void write(toolkit::Bitmap& picture, const Step& step, const Batch& batch, bool before) const;
     void dropRedoSteps();
     void dropOldestBeyondBounds();
-    // Makes room for the pixel writes of a line; false when there is none.
-    bool roomForPixels(std::size_t count);
     void aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point from, toolkit::Point to,
                              int penWidth);
     // Saves the cells of a row of cells that hold pixels [left, right) and
@@ -193,13 +192,9 @@ private:
     // the other, and its pixel writes. The buffers keep their room from step
     // to step.
     std::vector<Batch> openBatches_;
-    std::unique_ptr<PixelWrite[]> openPixels_;
-    std::size_t openPixelCount_ = 0;
-    std::size_t openPixelCapacity_ = 0;
+    GrowingBuffer<PixelWrite> openPixels_{1024};
     std::vector<Piece> openPieces_;
-    std::unique_ptr<std::uint8_t[]> openBytes_;
-    std::size_t openSize_ = 0;
-    std::size_t openCapacity_ = 0;
+    GrowingBuffer<std::uint8_t> openBytes_{4096};
     toolkit::Rect openArea_;
     // The pixels whose earliest record anyChanged() has seen, one bit each.
     std::vector<std::uint64_t> seen_;

@@ -20,11 +20,11 @@ namespace painting {
 //
 // A stroke must stay cheap, so a step copies only old bytes as it goes, in
 // two kinds of records:
-// - cells of 16 x 16 pixels, for wide pens and clears: each the first time the
+// - cells of 32 x 32 pixels, for wide pens and clears: each the first time the
 //   step is about to touch it. At the release the cells that did not change
 //   are dropped.
 // - single pixels, for the thinnest pen, whose line crosses a cell in a few
-//   of its 256 pixels: each pixel the line is about to write, in order.
+//   of its 1024 pixels: each pixel the line is about to write, in order.
 // The new bytes are the picture's own until the step is first undone, and
 // are copied then; their room is counted from the start. Cells whose rows
 // all came out alike (as a Clear leaves them) keep one row as their new bytes.
@@ -45,7 +45,7 @@ public:
     // Cells are this many pixels on a side: few enough per wide line that
     // saving them costs little, small enough to keep little more than the
     // line, and their rows end on a byte boundary whatever the depth.
-    static constexpr int cellSize = 16;
+    static constexpr int cellSize = 32;
 
     explicit History(std::size_t maxSteps = defaultMaxSteps,
                      std::size_t maxBytes = defaultMaxBytes);

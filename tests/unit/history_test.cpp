@@ -334,17 +334,17 @@ TEST(HistoryTest, KeepsOnlyTheCellsAStepChanged) {
     History history;
     // Room for a step's list of pieces, far below one row of cells.
     const std::size_t bookkeeping = 512;
-    // A dot of width 8 at the corner (90, 76) covers x 86..93 and y 72..79:
-    // one cell of 16 by 16 pixels, old and new bytes. The cells around it
-    // that the announced area reached are not kept.
-    draw(history, picture, {{{150, 150}}, Colour{255, 0, 0}, 8});
-    const std::size_t dotBytes = 2 * (16 * 16 * 4);
+    // A dot of width 8 at the corner (100, 100) covers x and y 96..103: one
+    // cell of 32 by 32 pixels, old and new bytes. The cells left of it and
+    // above it, which the area announced for it reached, are not kept.
+    draw(history, picture, {{{167, 196}}, Colour{255, 0, 0}, 8});
+    const std::size_t dotBytes = 2 * (32 * 32 * 4);
     EXPECT_GE(history.bytes(), dotBytes);
     EXPECT_LT(history.bytes(), dotBytes + bookkeeping);
     // A level line across the whole width at y 204, width 4, covers rows
     // 202..205: one row of cells, 600 pixels wide.
     draw(history, picture, {{{0, 400}, {999, 400}}, Colour{255, 0, 0}, 4});
-    const std::size_t lineBytes = 2 * (600 * 16 * 4);
+    const std::size_t lineBytes = 2 * (600 * 32 * 4);
     EXPECT_GE(history.bytes(), dotBytes + lineBytes);
     EXPECT_LT(history.bytes(), dotBytes + lineBytes + 2 * bookkeeping);
 }

@@ -1,7 +1,7 @@
 #include "child_drawing.h"
 
 #include "freehand_path.h"
-#include "toolkit/canvas.h"
+#include "graphics/canvas.h"
 
 #include <array>
 
@@ -9,28 +9,28 @@ namespace bench {
 
 namespace {
 
-constexpr std::array<toolkit::Colour, 16> sixteenColours{
-    toolkit::colours::black, toolkit::colours::maroon,  toolkit::colours::green,
-    toolkit::colours::olive, toolkit::colours::navy,    toolkit::colours::purple,
-    toolkit::colours::teal,  toolkit::colours::gray,    toolkit::colours::silver,
-    toolkit::colours::red,   toolkit::colours::lime,    toolkit::colours::yellow,
-    toolkit::colours::blue,  toolkit::colours::fuchsia, toolkit::colours::aqua,
-    toolkit::colours::white};
+constexpr std::array<graphics::Colour, 16> sixteenColours{
+    graphics::colours::black, graphics::colours::maroon,  graphics::colours::green,
+    graphics::colours::olive, graphics::colours::navy,    graphics::colours::purple,
+    graphics::colours::teal,  graphics::colours::gray,    graphics::colours::silver,
+    graphics::colours::red,   graphics::colours::lime,    graphics::colours::yellow,
+    graphics::colours::blue,  graphics::colours::fuchsia, graphics::colours::aqua,
+    graphics::colours::white};
 
 // The colours a child reaches for.
-constexpr std::array<toolkit::Colour, 6> strokeColours{
-    toolkit::colours::black, toolkit::colours::red,    toolkit::colours::blue,
-    toolkit::colours::lime,  toolkit::colours::yellow, toolkit::colours::fuchsia};
+constexpr std::array<graphics::Colour, 6> strokeColours{
+    graphics::colours::black, graphics::colours::red,    graphics::colours::blue,
+    graphics::colours::lime,  graphics::colours::yellow, graphics::colours::fuchsia};
 
-toolkit::Bitmap whiteSheet(int bitsPerPixel) {
-    toolkit::Bitmap sheet(paintingWidth, paintingHeight, bitsPerPixel);
+graphics::Bitmap whiteSheet(int bitsPerPixel) {
+    graphics::Bitmap sheet(paintingWidth, paintingHeight, bitsPerPixel);
     if (bitsPerPixel <= 8) {
-        std::vector<toolkit::Rgb> table;
-        for (const toolkit::Colour& c : sixteenColours)
+        std::vector<graphics::Rgb> table;
+        for (const graphics::Colour& c : sixteenColours)
             table.push_back(c.resolve());
         sheet.setPalette(std::move(table));
     }
-    const std::uint32_t white = sheet.encode(toolkit::colours::white.resolve());
+    const std::uint32_t white = sheet.encode(graphics::colours::white.resolve());
     for (int y = 0; y < paintingHeight; ++y)
         sheet.fillSpan(y, 0, paintingWidth, white);
     return sheet;
@@ -38,9 +38,9 @@ toolkit::Bitmap whiteSheet(int bitsPerPixel) {
 
 } // namespace
 
-const std::vector<std::vector<toolkit::Point>>& childStrokes() {
-    static const std::vector<std::vector<toolkit::Point>> strokes = [] {
-        std::vector<std::vector<toolkit::Point>> made;
+const std::vector<std::vector<graphics::Point>>& childStrokes() {
+    static const std::vector<std::vector<graphics::Point>> strokes = [] {
+        std::vector<std::vector<graphics::Point>> made;
         for (unsigned stroke = 0; stroke < 12; ++stroke)
             made.push_back(
                 freehandPath(150, {0, 0, paintingWidth, paintingHeight}, 20, 1000 + stroke));
@@ -49,16 +49,16 @@ const std::vector<std::vector<toolkit::Point>>& childStrokes() {
     return strokes;
 }
 
-toolkit::Bitmap childDrawing(int bitsPerPixel) {
-    toolkit::Bitmap drawing = whiteSheet(bitsPerPixel);
-    toolkit::Canvas canvas(drawing);
+graphics::Bitmap childDrawing(int bitsPerPixel) {
+    graphics::Bitmap drawing = whiteSheet(bitsPerPixel);
+    graphics::Canvas canvas(drawing);
     constexpr std::array<int, 4> widths{2, 4, 8, 16};
     for (unsigned stroke = 0; stroke < childStrokes().size(); ++stroke) {
         const auto& path = childStrokes()[stroke];
         canvas.pen.colour = strokeColours[stroke % strokeColours.size()];
         canvas.pen.width = widths[stroke % widths.size()];
         canvas.moveTo(path.front());
-        for (const toolkit::Point& p : path)
+        for (const graphics::Point& p : path)
             canvas.lineTo(p);
     }
     return drawing;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/bitmap.h"
-#include "toolkit/geometry.h"
+#include "graphics/bitmap.h"
+#include "graphics/geometry.h"
 
 #include <vector>
 
@@ -12,12 +12,12 @@ inline constexpr int paintingHeight = 512;
 
 // The dozen freehand strokes of the drawing below, each of 150 pointer moves:
 // what a child draws in one go between press and release.
-const std::vector<std::vector<toolkit::Point>>& childStrokes();
+const std::vector<std::vector<graphics::Point>>& childStrokes();
 
 // A child's drawing on the painting's 600 by 512 pixels: a white sheet with a
 // dozen freehand strokes of a few colours and widths, so its rows are long runs
 // of a few colours. Always the same pixels for the same depth.
 // bitsPerPixel is 8 (with a 16-colour table) or 32.
-toolkit::Bitmap childDrawing(int bitsPerPixel);
+graphics::Bitmap childDrawing(int bitsPerPixel);
 
 } // namespace bench

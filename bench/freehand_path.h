@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/geometry.h"
+#include "graphics/geometry.h"
 
 #include <vector>
 
@@ -10,7 +10,7 @@ namespace bench {
 // wanders smoothly. The stroke bounces off `area` widened by `margin` on every
 // side, so a positive margin lets some of it leave the picture. The same seed
 // always gives the same points.
-std::vector<toolkit::Point> freehandPath(int segments, const toolkit::Rect& area, int margin,
-                                         unsigned seed);
+std::vector<graphics::Point> freehandPath(int segments, const graphics::Rect& area, int margin,
+                                          unsigned seed);
 
 } // namespace bench

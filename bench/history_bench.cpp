@@ -5,9 +5,9 @@
 
 #include "cases.h"
 #include "child_drawing.h"
+#include "graphics/canvas.h"
 #include "painting/history.h"
 #include "stroke_peer.h"
-#include "toolkit/canvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,11 +22,11 @@ namespace bench {
 
 namespace {
 
-using Path = std::vector<toolkit::Point>;
+using Path = std::vector<graphics::Point>;
 
 // One stroke as one step: the history draws each segment with the canvas as
 // it records it, and the release ends the step.
-void recordStroke(painting::History& history, toolkit::Canvas& canvas, toolkit::Bitmap& picture,
+void recordStroke(painting::History& history, graphics::Canvas& canvas, graphics::Bitmap& picture,
                   const Path& path) {
     history.beginStep();
     canvas.moveTo(path.front());
@@ -39,12 +39,12 @@ void recordStroke(painting::History& history, toolkit::Canvas& canvas, toolkit::
 // stroke to stroke so that every step changes pixels and is kept; the oldest
 // steps are dropped as the bounds are reached, as in a long session.
 void strokesWithHistory(benchmark::State& state, const std::vector<Path>& strokes, int width) {
-    toolkit::Bitmap picture =
-        toolkit::Bitmap::filled(paintingWidth, paintingHeight, {255, 255, 255});
-    toolkit::Canvas canvas(picture);
+    graphics::Bitmap picture =
+        graphics::Bitmap::filled(paintingWidth, paintingHeight, {255, 255, 255});
+    graphics::Canvas canvas(picture);
     canvas.pen.width = width;
     painting::History history;
-    const toolkit::Colour colours[2] = {{0, 0, 128}, {128, 0, 0}};
+    const graphics::Colour colours[2] = {{0, 0, 128}, {128, 0, 0}};
     std::size_t drawn = 0;
     for (auto _ : state) {
         for (const Path& path : strokes) {
@@ -89,29 +89,29 @@ void childStrokesQPainter(benchmark::State& state, int width) {
     }
 }
 
-bool samePixelBytes(const toolkit::Bitmap& a, const toolkit::Bitmap& b) {
+bool samePixelBytes(const graphics::Bitmap& a, const graphics::Bitmap& b) {
     return a.stride() == b.stride() && a.height() == b.height() &&
            std::memcmp(a.row(0), b.row(0), a.stride() * a.height()) == 0;
 }
 
 // A child's drawing with the wide freehand stroke over it, so that every cell
 // changes when it is cleared: the most an undo of a Clear has to put back.
-toolkit::Bitmap fullDrawing() {
-    toolkit::Bitmap picture = childDrawing(32);
-    toolkit::Canvas canvas(picture);
-    canvas.pen.colour = toolkit::Colour{0, 128, 0};
+graphics::Bitmap fullDrawing() {
+    graphics::Bitmap picture = childDrawing(32);
+    graphics::Canvas canvas(picture);
+    canvas.pen.colour = graphics::Colour{0, 128, 0};
     canvas.pen.width = 16;
     canvas.moveTo(strokePath().front());
-    for (const toolkit::Point& p : strokePath())
+    for (const graphics::Point& p : strokePath())
         canvas.lineTo(p);
     return picture;
 }
 
 // A Clear as the painting records it.
-void recordClear(painting::History& history, toolkit::Bitmap& picture) {
-    toolkit::Canvas canvas(picture);
-    canvas.pen.colour = toolkit::Colour{255, 255, 255};
-    canvas.brush.colour = toolkit::Colour{255, 255, 255};
+void recordClear(painting::History& history, graphics::Bitmap& picture) {
+    graphics::Canvas canvas(picture);
+    canvas.pen.colour = graphics::Colour{255, 255, 255};
+    canvas.brush.colour = graphics::Colour{255, 255, 255};
     history.beginStep();
     history.aboutToChange(picture, {-1, -1, paintingWidth + 1, paintingHeight + 1});
     canvas.rectangle(0, 0, paintingWidth, paintingHeight);
@@ -120,13 +120,13 @@ void recordClear(painting::History& history, toolkit::Bitmap& picture) {
 
 // Each time the first undo of a fresh Clear, as a child presses undo once.
 void undoClear(benchmark::State& state) {
-    const toolkit::Bitmap drawing = fullDrawing();
-    toolkit::Bitmap picture = drawing;
+    const graphics::Bitmap drawing = fullDrawing();
+    graphics::Bitmap picture = drawing;
     painting::History history;
     recordClear(history, picture);
-    const toolkit::Bitmap cleared = picture;
+    const graphics::Bitmap cleared = picture;
     const std::size_t pixelBytes = picture.stride() * picture.height();
-    const toolkit::Rect whole{0, 0, paintingWidth, paintingHeight};
+    const graphics::Rect whole{0, 0, paintingWidth, paintingHeight};
     // The old bytes of the whole painting are kept, and undo and redo are exact.
     if (history.bytes() < pixelBytes || history.undo(picture) != whole ||
         !samePixelBytes(picture, drawing) || history.redo(picture) != whole ||
@@ -148,7 +148,7 @@ void undoClear(benchmark::State& state) {
 
 // The floor: the painting's pixels copied once from memory at hand.
 void copyPainting(benchmark::State& state) {
-    toolkit::Bitmap picture = fullDrawing();
+    graphics::Bitmap picture = fullDrawing();
     const std::vector<std::uint8_t> saved(picture.row(0),
                                           picture.row(0) + picture.stride() * picture.height());
     for (auto _ : state) {

@@ -3,8 +3,8 @@
 
 #include "cases.h"
 #include "child_drawing.h"
+#include "graphics/bmp.h"
 #include "rle8_encoder.h"
-#include "toolkit/bmp.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -23,10 +23,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // The inputs, made once, and what is wrong with them, if anything.
 struct PictureFiles {
-    toolkit::Bitmap drawing32 = childDrawing(32);
-    toolkit::Bitmap drawing8 = childDrawing(8);
-    Bytes file32 = toolkit::bmp::write(drawing32);
-    Bytes file8 = toolkit::bmp::write(drawing8);
+    graphics::Bitmap drawing32 = childDrawing(32);
+    graphics::Bitmap drawing8 = childDrawing(8);
+    Bytes file32 = graphics::bmp::write(drawing32);
+    Bytes file8 = graphics::bmp::write(drawing8);
     Bytes fileRle8 = encodeRle8File(drawing8);
     std::string fault;
 };
@@ -37,12 +37,12 @@ QImage qtRead(const Bytes& file) {
     return image;
 }
 
-bool samePixels(const QImage& a, const toolkit::Bitmap& b) {
+bool samePixels(const QImage& a, const graphics::Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return false;
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x) {
-            const toolkit::Rgb c = b.pixel(x, y);
+            const graphics::Rgb c = b.pixel(x, y);
             if ((a.pixel(x, y) & 0xFFFFFF) != (qRgb(c.r, c.g, c.b) & 0xFFFFFF))
                 return false;
         }
@@ -55,12 +55,12 @@ std::string faultOf(const PictureFiles& f) {
     const struct {
         const char* name;
         const Bytes& file;
-        const toolkit::Bitmap& drawing;
+        const graphics::Bitmap& drawing;
     } cases[] = {{"32-bit", f.file32, f.drawing32},
                  {"8-bit", f.file8, f.drawing8},
                  {"RLE8", f.fileRle8, f.drawing8}};
     for (const auto& c : cases) {
-        if (!samePixels(toolkit::bmp::read(c.file), c.drawing))
+        if (!samePixels(graphics::bmp::read(c.file), c.drawing))
             return std::string("our reader misreads the ") + c.name + " file";
         if (!samePixels(qtRead(c.file), c.drawing))
             return std::string("QImage misreads the ") + c.name + " file";
@@ -90,7 +90,7 @@ void readQuarvel(benchmark::State& state, const Bytes PictureFiles::*file) {
         return;
     const Bytes& bytes = pictureFiles().*file;
     for (auto _ : state) {
-        toolkit::Bitmap picture = toolkit::bmp::read(bytes);
+        graphics::Bitmap picture = graphics::bmp::read(bytes);
         benchmark::DoNotOptimize(picture.row(0));
     }
 }
@@ -109,9 +109,9 @@ void readQImage(benchmark::State& state, const Bytes PictureFiles::*file) {
 void writeQuarvel(benchmark::State& state) {
     if (!inputsSound(state))
         return;
-    const toolkit::Bitmap& picture = pictureFiles().drawing32;
+    const graphics::Bitmap& picture = pictureFiles().drawing32;
     for (auto _ : state) {
-        Bytes file = toolkit::bmp::write(picture);
+        Bytes file = graphics::bmp::write(picture);
         benchmark::DoNotOptimize(file.data());
     }
 }

@@ -63,10 +63,10 @@ void encodeRow(std::vector<std::uint8_t>& out, const std::uint8_t* row, int widt
 
 } // namespace
 
-std::vector<std::uint8_t> encodeRle8File(const toolkit::Bitmap& picture) {
+std::vector<std::uint8_t> encodeRle8File(const graphics::Bitmap& picture) {
     if (picture.bitsPerPixel() != 8)
         throw std::invalid_argument("RLE8 needs an 8-bit picture");
-    const std::vector<toolkit::Rgb>& table = picture.palette();
+    const std::vector<graphics::Rgb>& table = picture.palette();
     const std::uint32_t pixelOffset = 54 + 4 * static_cast<std::uint32_t>(table.size());
 
     std::vector<std::uint8_t> out;
@@ -86,7 +86,7 @@ std::vector<std::uint8_t> encodeRle8File(const toolkit::Bitmap& picture) {
     put32(out, 2835);
     put32(out, static_cast<std::uint32_t>(table.size()));
     put32(out, 0);
-    for (const toolkit::Rgb& c : table) {
+    for (const graphics::Rgb& c : table) {
         out.push_back(c.b);
         out.push_back(c.g);
         out.push_back(c.r);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <cstdint>
 #include <vector>
@@ -10,6 +10,6 @@ namespace bench {
 // The whole BMP file of an 8-bit picture compressed with RLE8: runs of two or
 // more equal pixels as encoded runs, anything else in absolute mode, an
 // end-of-line code after each row and an end-of-bitmap code at the end.
-std::vector<std::uint8_t> encodeRle8File(const toolkit::Bitmap& picture);
+std::vector<std::uint8_t> encodeRle8File(const graphics::Bitmap& picture);
 
 } // namespace bench

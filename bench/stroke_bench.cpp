@@ -4,8 +4,8 @@
 #include "cases.h"
 #include "child_drawing.h"
 #include "freehand_path.h"
+#include "graphics/canvas.h"
 #include "stroke_peer.h"
-#include "toolkit/canvas.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,22 +17,22 @@
 
 namespace bench {
 
-const std::vector<toolkit::Point>& strokePath() {
-    static const std::vector<toolkit::Point> path =
+const std::vector<graphics::Point>& strokePath() {
+    static const std::vector<graphics::Point> path =
         freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 40, 7);
     return path;
 }
 
 namespace {
 
-using Path = std::vector<toolkit::Point>;
+using Path = std::vector<graphics::Point>;
 
 void strokeQuarvel(benchmark::State& state, int width) {
     const Path& path = strokePath();
-    toolkit::Bitmap picture =
-        toolkit::Bitmap::filled(paintingWidth, paintingHeight, {255, 255, 255});
-    toolkit::Canvas canvas(picture);
-    canvas.pen.colour = toolkit::colours::navy;
+    graphics::Bitmap picture =
+        graphics::Bitmap::filled(paintingWidth, paintingHeight, {255, 255, 255});
+    graphics::Canvas canvas(picture);
+    canvas.pen.colour = graphics::colours::navy;
     canvas.pen.width = width;
     for (auto _ : state) {
         canvas.moveTo(path.front());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/geometry.h"
+#include "graphics/geometry.h"
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +11,7 @@
 namespace bench {
 
 // 2,000 segments, some of them leaving the picture by up to 40 pixels.
-const std::vector<toolkit::Point>& strokePath();
+const std::vector<graphics::Point>& strokePath();
 // The stroke drawn with QPainter on a 32-bit QImage of the painting's size.
 void strokeQPainter(benchmark::State& state, int width);
 

@@ -3,7 +3,7 @@
 
 #include "cases.h"
 #include "child_drawing.h"
-#include "toolkit/picture_scaling.h"
+#include "graphics/picture_scaling.h"
 
 #include <QImage>
 #include <benchmark/benchmark.h>
@@ -18,14 +18,14 @@ namespace {
 constexpr int thumbnailSize = 64;
 
 struct Thumbnails {
-    toolkit::Bitmap drawing = childDrawing(32);
+    graphics::Bitmap drawing = childDrawing(32);
     QImage image = QImage(drawing.row(0), drawing.width(), drawing.height(),
                           static_cast<qsizetype>(drawing.stride()), QImage::Format_RGB32);
     std::string fault;
 };
 
-void ourThumbnail(const toolkit::Bitmap& drawing, toolkit::Bitmap& target) {
-    toolkit::drawPicture(
+void ourThumbnail(const graphics::Bitmap& drawing, graphics::Bitmap& target) {
+    graphics::drawPicture(
         target, {0, 0, thumbnailSize, thumbnailSize}, drawing,
         {{0, 0, drawing.width(), drawing.height()}, {0, 0, thumbnailSize, thumbnailSize}});
 }
@@ -38,7 +38,7 @@ QImage qtThumbnail(const QImage& image) {
 // Both must give the same thumbnail, up to their rounding, or the timings
 // compare different work.
 std::string faultOf(const Thumbnails& t) {
-    toolkit::Bitmap ours = toolkit::Bitmap::filled(thumbnailSize, thumbnailSize, {0, 0, 0});
+    graphics::Bitmap ours = graphics::Bitmap::filled(thumbnailSize, thumbnailSize, {0, 0, 0});
     ourThumbnail(t.drawing, ours);
     const QImage theirs = qtThumbnail(t.image);
     if (theirs.width() != thumbnailSize || theirs.height() != thumbnailSize)
@@ -46,12 +46,12 @@ std::string faultOf(const Thumbnails& t) {
     int notWhite = 0;
     for (int y = 0; y < thumbnailSize; ++y)
         for (int x = 0; x < thumbnailSize; ++x) {
-            const toolkit::Rgb a = ours.pixel(x, y);
+            const graphics::Rgb a = ours.pixel(x, y);
             const QRgb b = theirs.pixel(x, y);
             if (std::abs(a.r - qRed(b)) > 8 || std::abs(a.g - qGreen(b)) > 8 ||
                 std::abs(a.b - qBlue(b)) > 8)
                 return "the thumbnails differ at " + std::to_string(x) + ", " + std::to_string(y);
-            notWhite += a != toolkit::Rgb{255, 255, 255};
+            notWhite += a != graphics::Rgb{255, 255, 255};
         }
     return notWhite > 0 ? std::string() : "the thumbnail shows no drawing";
 }
@@ -76,7 +76,7 @@ bool inputsSound(benchmark::State& state) {
 void shrinkQuarvel(benchmark::State& state) {
     if (!inputsSound(state))
         return;
-    toolkit::Bitmap target(thumbnailSize, thumbnailSize, 32);
+    graphics::Bitmap target(thumbnailSize, thumbnailSize, 32);
     for (auto _ : state) {
         ourThumbnail(thumbnails().drawing, target);
         benchmark::DoNotOptimize(target.row(0));

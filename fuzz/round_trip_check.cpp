@@ -2,10 +2,10 @@
 
 #include "round_trip_check.h"
 
-#include "toolkit/bitmap.h"
-#include "toolkit/bmp.h"
-#include "toolkit/bmp_header.h"
-#include "toolkit/error.h"
+#include "graphics/bitmap.h"
+#include "graphics/bmp.h"
+#include "graphics/bmp_header.h"
+#include "graphics/error.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,7 @@ namespace fuzzcheck {
 
 namespace {
 
-using toolkit::Bitmap;
+using graphics::Bitmap;
 
 // Thrown inside the check, caught at its end.
 struct Mismatch {
@@ -68,8 +68,8 @@ void expectSame(const Bitmap& a, const Bitmap& b, bool compareForm) {
 // Our own output must always be read back.
 Bitmap readWritten(const std::vector<std::uint8_t>& written) {
     try {
-        return toolkit::bmp::read(written);
-    } catch (const toolkit::Error& e) {
+        return graphics::bmp::read(written);
+    } catch (const graphics::Error& e) {
         mismatch(std::string("the written file is refused: ") + e.what());
     }
 }
@@ -81,13 +81,13 @@ void checkRoundTrip(std::span<const std::uint8_t> input, const Bitmap& first) {
         first.palette().size() > (std::size_t{1} << first.bitsPerPixel()))
         mismatch("colour table larger than the depth");
 
-    const std::vector<std::uint8_t> written = toolkit::bmp::write(first);
+    const std::vector<std::uint8_t> written = graphics::bmp::write(first);
     if (first.hasEncodedSource() &&
         !std::equal(written.begin(), written.end(), input.begin(), input.end()))
         mismatch("RLE bytes not kept");
     const Bitmap second = readWritten(written);
     expectSame(first, second, true);
-    if (toolkit::bmp::write(second) != written)
+    if (graphics::bmp::write(second) != written)
         mismatch("writer output is not a fixed point");
 
     // Drawn on: an RLE picture becomes 32 bits, every other keeps its form.
@@ -98,9 +98,9 @@ void checkRoundTrip(std::span<const std::uint8_t> input, const Bitmap& first) {
     if (drawn.hasEncodedSource())
         mismatch("encoded source kept after prepareForDrawing");
     expectSame(first, drawn, false);
-    drawn.setPixel(0, 0, toolkit::Rgb{1, 2, 3});
-    drawn.setPixel(drawn.width() - 1, drawn.height() - 1, toolkit::Rgb{250, 128, 7});
-    expectSame(drawn, readWritten(toolkit::bmp::write(drawn)), true);
+    drawn.setPixel(0, 0, graphics::Rgb{1, 2, 3});
+    drawn.setPixel(drawn.width() - 1, drawn.height() - 1, graphics::Rgb{250, 128, 7});
+    expectSame(drawn, readWritten(graphics::bmp::write(drawn)), true);
 }
 
 } // namespace
@@ -108,11 +108,11 @@ void checkRoundTrip(std::span<const std::uint8_t> input, const Bitmap& first) {
 std::optional<std::string> roundTripFault(std::span<const std::uint8_t> input) {
     Bitmap first;
     try {
-        const toolkit::bmp::Header header = toolkit::bmp::readHeader(input);
+        const graphics::bmp::Header header = graphics::bmp::readHeader(input);
         if (header.width * header.height > maxFuzzedPixels)
             return std::nullopt;
-        first = toolkit::bmp::read(input);
-    } catch (const toolkit::Error&) {
+        first = graphics::bmp::read(input);
+    } catch (const graphics::Error&) {
         return std::nullopt; // a refused file
     }
     try {

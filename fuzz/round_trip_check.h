@@ -14,7 +14,7 @@ namespace fuzzcheck {
 // that the round trip gives the same picture (size, depth, colour table, masks, every
 // pixel). An untouched RLE picture must be written back as the input's bytes. Then the
 // picture is drawn on (prepareForDrawing + setPixel) and must round-trip again.
-// Returns what did not hold, or nothing. A refused input (toolkit::Error from the first
+// Returns what did not hold, or nothing. A refused input (graphics::Error from the first
 // read) holds; any other exception escapes, as a finding of its own.
 std::optional<std::string> roundTripFault(std::span<const std::uint8_t> input);
 

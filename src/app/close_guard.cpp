@@ -1,6 +1,6 @@
 #include "app/close_guard.h"
 
-#include "toolkit/error.h"
+#include "graphics/error.h"
 
 #include <new>
 
@@ -13,7 +13,7 @@ template <class Action> std::optional<std::string> failureOf(Action&& action) {
         action();
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        return std::string(toolkit::outOfResources);
+        return std::string(graphics::outOfResources);
     } catch (const std::exception& e) {
         return std::string(e.what());
     }

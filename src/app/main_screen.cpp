@@ -4,9 +4,9 @@
 
 namespace app {
 
-using toolkit::PointerEvent;
+using ui::PointerEvent;
 
-MainScreen::MainScreen(toolkit::Application& app, storage::FolderSource programFolder)
+MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder)
     : app_(app), programFolder_(std::move(programFolder)),
       buttonPictures_(layout::decodeButtonPictures()),
       window_("MainForm", layout::caption, layout::clientWidth, layout::clientHeight),
@@ -18,7 +18,7 @@ MainScreen::MainScreen(toolkit::Application& app, storage::FolderSource programF
                   [this](const std::string& message) { app_.report(message); }) {
     for (std::size_t i = 0; i < pictureButtonTable.size(); ++i)
         pictureButtons_[i] = &buttonControl(pictureButtonTable[i]);
-    painting_.onChanged = [this](const toolkit::Rect& area) {
+    painting_.onChanged = [this](const graphics::Rect& area) {
         controls_.painting.pictureChanged(area);
     };
     painting_.onReplaced = [this] { controls_.painting.show(painting_.picture()); };
@@ -27,7 +27,7 @@ MainScreen::MainScreen(toolkit::Application& app, storage::FolderSource programF
     wire();
 }
 
-toolkit::Image& MainScreen::buttonControl(const PictureButtonRow& button) {
+ui::Image& MainScreen::buttonControl(const PictureButtonRow& button) {
     switch (button.action) {
     case ButtonAction::ClearPainting:
         return controls_.clearButton;
@@ -54,12 +54,11 @@ void MainScreen::showWhatUndoCanDo() {
 }
 
 void MainScreen::buildMenu() {
-    using toolkit::MenuItem;
+    using ui::MenuItem;
     std::vector<MenuItem> slotItems;
-    for (std::size_t i = 0; i < storage::slotTable.size(); ++i)
+    for (std::size_t i = 0; i < slotTable.size(); ++i)
         slotItems.push_back(MenuItem::command("MenuBMP" + std::to_string(i + 1),
-                                              storage::slotTable[i].caption,
-                                              [this, i] { swapSlot(i); }));
+                                              slotTable[i].caption, [this, i] { swapSlot(i); }));
     window_.menu = MenuItem::submenu(
         "MainMenu1", "",
         {MenuItem::submenu("File1", "File",
@@ -97,7 +96,7 @@ void MainScreen::wire() {
     for (std::size_t i = 0; i < c.previews.size(); ++i)
         c.previews[i]->onMove = [this, i](const PointerEvent& e) { moveOverPreview(i, e); };
     for (std::size_t i = 0; i < pictureButtons_.size(); ++i) {
-        toolkit::Control& button = *pictureButtons_[i];
+        ui::Control& button = *pictureButtons_[i];
         button.onPress = [this, i](const PointerEvent& e) { pressButton(i, e); };
         button.onMove = [this, i](const PointerEvent& e) { moveOverButton(i, e); };
         button.onRelease = [this, i](const PointerEvent& e) { releaseButton(i, e); };
@@ -112,16 +111,16 @@ void MainScreen::start() {
         painting_.replace(storage::readPicture(last));
     else
         painting_.current();
-    painting_.setColour(toolkit::colours::black);
+    painting_.setColour(graphics::colours::black);
     painting_.setLineWidth(4);
     palette_.markBlack();
     updateWidthPreviews();
-    for (std::size_t slot = 0; slot < storage::slotTable.size(); ++slot)
+    for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
         slots_.loadThumbnail(slot);
 }
 
 void MainScreen::saveOnClose() {
-    if (const toolkit::Bitmap* picture = painting_.picture())
+    if (const graphics::Bitmap* picture = painting_.picture())
         storage::savePicture(*picture, storage::pathOf(programFolder_, storage::lastPictureFile));
 }
 
@@ -135,20 +134,20 @@ std::optional<std::string> MainScreen::programEnding() {
 
 void MainScreen::pressOnPainting(const PointerEvent& event) {
     // Each finger draws its own line, beside the others.
-    if (event.kind == toolkit::PointerKind::Touch) {
+    if (event.kind == ui::PointerKind::Touch) {
         painting_.beginFingerStroke(event.id, event.position);
         return;
     }
     // A press with no other drawing button held starts a stroke of its own,
     // even when the release of the last one went elsewhere.
-    const toolkit::Held others(event.held.flags() & ~toolkit::Held::of(event.button));
+    const ui::Held others(event.held.flags() & ~ui::Held::of(event.button));
     if (!others.drawing())
         painting_.endStroke();
     painting_.beginStroke(event.position);
 }
 
 void MainScreen::moveOnPainting(const PointerEvent& event) {
-    if (event.kind == toolkit::PointerKind::Touch && event.held.drawing()) {
+    if (event.kind == ui::PointerKind::Touch && event.held.drawing()) {
         painting_.fingerStrokeTo(event.id, event.position);
     } else if (event.held.drawing()) {
         painting_.strokeTo(event.position);
@@ -160,7 +159,7 @@ void MainScreen::moveOnPainting(const PointerEvent& event) {
 }
 
 void MainScreen::releaseOnPainting(const PointerEvent& event) {
-    if (event.kind == toolkit::PointerKind::Touch) {
+    if (event.kind == ui::PointerKind::Touch) {
         painting_.endFingerStroke(event.id);
         return;
     }
@@ -191,7 +190,7 @@ void MainScreen::pressButton(std::size_t button, const PointerEvent& event) {
 
 void MainScreen::moveOverButton(std::size_t button, const PointerEvent& event) {
     // Buttons in the strip above the painting move the pen to its top edge.
-    const toolkit::Control& control = *pictureButtons_[button];
+    const ui::Control& control = *pictureButtons_[button];
     if (control.parent() == &controls_.slotStrip)
         painting_.moveTo(painting::Painting::topEdge(event.position.x + control.bounds().left));
     for (std::size_t other = 0; other < clickFlags_.size(); ++other)
@@ -230,8 +229,8 @@ void MainScreen::releaseButton(std::size_t button, const PointerEvent& event) {
 }
 
 bool MainScreen::isOver(std::size_t button, const PointerEvent& event) const {
-    const toolkit::Control& control = *pictureButtons_[button];
-    return toolkit::Rect{0, 0, control.width(), control.height()}.contains(event.position);
+    const ui::Control& control = *pictureButtons_[button];
+    return graphics::Rect{0, 0, control.width(), control.height()}.contains(event.position);
 }
 
 void MainScreen::showPressedLook() {
@@ -272,7 +271,7 @@ void MainScreen::showAbout() {
 }
 
 void MainScreen::swapSlot(std::size_t slot) {
-    slots_.swap(slot, painting_.current(), [this](std::optional<toolkit::Bitmap> fromSlot) {
+    slots_.swap(slot, painting_.current(), [this](std::optional<graphics::Bitmap> fromSlot) {
         // Another picture comes in: its history starts afresh.
         if (fromSlot)
             painting_.replace(std::move(*fromSlot));

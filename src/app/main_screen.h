@@ -1,15 +1,15 @@
 #pragma once
 
 #include "app/close_guard.h"
+#include "app/colour_palette.h"
+#include "app/line_width_picker.h"
 #include "app/main_screen_layout.h"
 #include "app/picture_buttons.h"
-#include "painting/colour_palette.h"
-#include "painting/line_width_picker.h"
+#include "app/picture_slots.h"
 #include "painting/painting.h"
 #include "storage/picture_files.h"
-#include "storage/picture_slots.h"
-#include "toolkit/application.h"
-#include "toolkit/window.h"
+#include "ui/application.h"
+#include "ui/window.h"
 
 #include <array>
 #include <functional>
@@ -22,11 +22,11 @@ namespace app {
 // picker and slots, and the handlers that connect them.
 class MainScreen {
 public:
-    MainScreen(toolkit::Application& app, storage::FolderSource programFolder);
+    MainScreen(ui::Application& app, storage::FolderSource programFolder);
     MainScreen(const MainScreen&) = delete;
     MainScreen& operator=(const MainScreen&) = delete;
 
-    toolkit::Window& window() { return window_; }
+    ui::Window& window() { return window_; }
     const layout::Controls& controls() const { return controls_; }
     painting::Painting& painting() { return painting_; }
     const ClickFlags& clickFlags() const { return clickFlags_; }
@@ -61,33 +61,33 @@ private:
     void wire();
 
     // Pointer handlers.
-    void pressOnPainting(const toolkit::PointerEvent& event);
-    void moveOnPainting(const toolkit::PointerEvent& event);
-    void releaseOnPainting(const toolkit::PointerEvent& event);
-    void moveOverSwatch(std::size_t swatch, const toolkit::PointerEvent& event);
-    void moveOverPreview(std::size_t preview, const toolkit::PointerEvent& event);
-    void pressButton(std::size_t button, const toolkit::PointerEvent& event);
-    void moveOverButton(std::size_t button, const toolkit::PointerEvent& event);
-    void releaseButton(std::size_t button, const toolkit::PointerEvent& event);
+    void pressOnPainting(const ui::PointerEvent& event);
+    void moveOnPainting(const ui::PointerEvent& event);
+    void releaseOnPainting(const ui::PointerEvent& event);
+    void moveOverSwatch(std::size_t swatch, const ui::PointerEvent& event);
+    void moveOverPreview(std::size_t preview, const ui::PointerEvent& event);
+    void pressButton(std::size_t button, const ui::PointerEvent& event);
+    void moveOverButton(std::size_t button, const ui::PointerEvent& event);
+    void releaseButton(std::size_t button, const ui::PointerEvent& event);
 
-    toolkit::Image& buttonControl(const PictureButtonRow& button);
-    bool isOver(std::size_t button, const toolkit::PointerEvent& event) const;
+    ui::Image& buttonControl(const PictureButtonRow& button);
+    bool isOver(std::size_t button, const ui::PointerEvent& event) const;
     // An armed button under the pointer looks pressed, unless it is greyed.
     void showPressedLook();
     bool canAct(std::size_t button) const;
     // The undo and redo pictures and menu items, enabled or greyed.
     void showWhatUndoCanDo();
 
-    toolkit::Application& app_;
+    ui::Application& app_;
     storage::FolderSource programFolder_;
     layout::ButtonPictures buttonPictures_;
-    toolkit::Window window_;
+    ui::Window window_;
     layout::Controls controls_;
     painting::Painting painting_;
-    painting::ColourPalette palette_;
-    painting::LineWidthPicker widthPicker_;
-    storage::PictureSlots slots_;
-    std::array<toolkit::Image*, pictureButtonTable.size()> pictureButtons_;
+    ColourPalette palette_;
+    LineWidthPicker widthPicker_;
+    PictureSlots slots_;
+    std::array<ui::Image*, pictureButtonTable.size()> pictureButtons_;
     ClickFlags clickFlags_{};
     static constexpr std::size_t noButton = pictureButtonTable.size();
     std::size_t pointerOver_ = noButton;

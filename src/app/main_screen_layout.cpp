@@ -1,13 +1,13 @@
 #include "app/main_screen_layout.h"
 
+#include "graphics/bmp.h"
+#include "graphics/greyed.h"
 #include "resources/embedded.h"
-#include "toolkit/bmp.h"
-#include "toolkit/greyed.h"
 
 namespace app::layout {
 
-using toolkit::Cursor;
-using toolkit::Rect;
+using graphics::Rect;
+using ui::Cursor;
 
 namespace {
 
@@ -41,96 +41,92 @@ int cellLeft(std::size_t row) {
     return firstCellLeft + cellPitch * static_cast<int>(row);
 }
 
-toolkit::Panel& createStrip(toolkit::Window& window, const char* name, int top) {
-    return window.add<toolkit::Panel>(
+ui::Panel& createStrip(ui::Window& window, const char* name, int top) {
+    return window.add<ui::Panel>(
         name, Rect::ofSize(paintingLeft, top, painting::Painting::areaWidth, stripHeight));
 }
 
-toolkit::Panel& createColumn(toolkit::Window& window, const char* name, int left) {
-    return window.add<toolkit::Panel>(
+ui::Panel& createColumn(ui::Window& window, const char* name, int left) {
+    return window.add<ui::Panel>(
         name, Rect::ofSize(left, paintingTop, columnWidth, painting::Painting::areaHeight));
 }
 
-std::array<toolkit::Bevel*, 4> createBevels(toolkit::Window& window) {
-    std::array<toolkit::Bevel*, 4> bevels{};
+std::array<ui::Bevel*, 4> createBevels(ui::Window& window) {
+    std::array<ui::Bevel*, 4> bevels{};
     for (std::size_t i = 0; i < bevelTable.size(); ++i)
-        bevels[i] = &window.add<toolkit::Bevel>(bevelTable[i].name, bevelTable[i].bounds);
+        bevels[i] = &window.add<ui::Bevel>(bevelTable[i].name, bevelTable[i].bounds);
     return bevels;
 }
 
-toolkit::Image& createPainting(toolkit::Window& window) {
-    return window.add<toolkit::Image>("Image",
-                                      Rect::ofSize(paintingLeft, paintingTop,
-                                                   painting::Painting::areaWidth,
-                                                   painting::Painting::areaHeight),
-                                      Cursor::Hand, toolkit::Image::Options{.stretch = true});
+ui::Image& createPainting(ui::Window& window) {
+    return window.add<ui::Image>("Image",
+                                 Rect::ofSize(paintingLeft, paintingTop,
+                                              painting::Painting::areaWidth,
+                                              painting::Painting::areaHeight),
+                                 Cursor::Hand, ui::Image::Options{.stretch = true});
 }
 
-toolkit::Image& createPictureButton(toolkit::Control& parent, const char* name, int left,
-                                    const toolkit::Bitmap& picture) {
-    auto& button =
-        parent.add<toolkit::Image>(name, Rect::ofSize(left, 0, stripHeight, stripHeight),
-                                   Cursor::Hand, toolkit::Image::Options{.transparent = true});
+ui::Image& createPictureButton(ui::Control& parent, const char* name, int left,
+                               const graphics::Bitmap& picture) {
+    auto& button = parent.add<ui::Image>(name, Rect::ofSize(left, 0, stripHeight, stripHeight),
+                                         Cursor::Hand, ui::Image::Options{.transparent = true});
     button.show(&picture);
     return button;
 }
 
 // A thumbnail or width preview: a square picture control in the row's cell.
-toolkit::Image* createCell(toolkit::Panel& strip, const char* name, std::size_t row, int size,
-                           Cursor cursor, toolkit::Image::Options options) {
-    return &strip.add<toolkit::Image>(name, Rect::ofSize(cellLeft(row), 0, size, size), cursor,
-                                      options);
+ui::Image* createCell(ui::Panel& strip, const char* name, std::size_t row, int size, Cursor cursor,
+                      ui::Image::Options options) {
+    return &strip.add<ui::Image>(name, Rect::ofSize(cellLeft(row), 0, size, size), cursor, options);
 }
 
-storage::Thumbnails createThumbnails(toolkit::Panel& slotStrip) {
-    storage::Thumbnails thumbnails{};
+Thumbnails createThumbnails(ui::Panel& slotStrip) {
+    Thumbnails thumbnails{};
     for (std::size_t i = 0; i < thumbnails.size(); ++i)
-        thumbnails[i] = createCell(slotStrip, storage::slotTable[i].thumbnail, i,
-                                   storage::thumbnailSize, Cursor::Hand, {.stretch = true});
+        thumbnails[i] = createCell(slotStrip, slotTable[i].thumbnail, i, thumbnailSize,
+                                   Cursor::Hand, {.stretch = true});
     return thumbnails;
 }
 
-painting::Swatches createSwatches(toolkit::Panel& leftColours, toolkit::Panel& rightColours) {
-    painting::Swatches swatches{};
+Swatches createSwatches(ui::Panel& leftColours, ui::Panel& rightColours) {
+    Swatches swatches{};
     int leftRows = 0;
     int rightRows = 0;
-    for (std::size_t i = 0; i < painting::swatchTable.size(); ++i) {
-        const painting::SwatchRow& s = painting::swatchTable[i];
-        const bool left = s.column == painting::Column::Left;
+    for (std::size_t i = 0; i < swatchTable.size(); ++i) {
+        const SwatchRow& s = swatchTable[i];
+        const bool left = s.column == Column::Left;
         int& row = left ? leftRows : rightRows;
-        swatches[i] =
-            &(left ? leftColours : rightColours)
-                 .add<toolkit::Shape>(s.name,
-                                      Rect::ofSize(0, painting::swatchSize * row++,
-                                                   painting::swatchSize, painting::swatchSize),
-                                      s.fill, s.fill, painting::swatchOutlineWidth);
+        swatches[i] = &(left ? leftColours : rightColours)
+                           .add<ui::Shape>(
+                               s.name, Rect::ofSize(0, swatchSize * row++, swatchSize, swatchSize),
+                               s.fill, s.fill, swatchOutlineWidth);
     }
     return swatches;
 }
 
-painting::Previews createPreviews(toolkit::Panel& widthStrip) {
-    painting::Previews previews{};
+Previews createPreviews(ui::Panel& widthStrip) {
+    Previews previews{};
     for (std::size_t i = 0; i < previews.size(); ++i)
-        previews[i] = createCell(widthStrip, painting::previewTable[i].name, i,
-                                 painting::previewSize, Cursor::Arrow, {});
+        previews[i] =
+            createCell(widthStrip, previewTable[i].name, i, previewSize, Cursor::Arrow, {});
     return previews;
 }
 
 } // namespace
 
 ButtonPictures decodeButtonPictures() {
-    ButtonPictures p{toolkit::bmp::read(resources::pictures("clear.bmp")),
-                     toolkit::bmp::read(resources::pictures("stop.bmp")),
-                     toolkit::bmp::read(resources::pictures("undo.bmp")),
-                     toolkit::bmp::read(resources::pictures("redo.bmp")),
+    ButtonPictures p{graphics::bmp::read(resources::pictures("clear.bmp")),
+                     graphics::bmp::read(resources::pictures("stop.bmp")),
+                     graphics::bmp::read(resources::pictures("undo.bmp")),
+                     graphics::bmp::read(resources::pictures("redo.bmp")),
                      {},
                      {}};
-    p.undoGreyed = toolkit::greyed(p.undo);
-    p.redoGreyed = toolkit::greyed(p.redo);
+    p.undoGreyed = graphics::greyed(p.undo);
+    p.redoGreyed = graphics::greyed(p.redo);
     return p;
 }
 
-Controls::Controls(toolkit::Window& window, const ButtonPictures& pictures)
+Controls::Controls(ui::Window& window, const ButtonPictures& pictures)
     : bevels(createBevels(window)), painting(createPainting(window)),
       stopButton(createPictureButton(window, "Stop", stopButtonLeft, pictures.stop)),
       clearButton(createPictureButton(window, "Clear", clearButtonLeft, pictures.clear)),

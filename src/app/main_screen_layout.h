@@ -1,10 +1,11 @@
 #pragma once
 
-#include "painting/colour_palette.h"
-#include "painting/line_width_picker.h"
-#include "storage/picture_slots.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/window.h"
+#include "app/colour_palette.h"
+#include "app/line_width_picker.h"
+#include "app/picture_slots.h"
+#include "app/program.h"
+#include "graphics/bitmap.h"
+#include "ui/window.h"
 
 #include <array>
 
@@ -14,37 +15,37 @@ namespace app::layout {
 
 inline constexpr int clientWidth = 731;
 inline constexpr int clientHeight = 642;
-inline constexpr const char* caption = "Quarvel 1.0";
+inline constexpr const char* caption = program::nameAndVersion;
 
 // The built-in pictures of the picture buttons, decoded once; undo and redo
 // also in the greyed look they have while they can do nothing.
 struct ButtonPictures {
-    toolkit::Bitmap clear;
-    toolkit::Bitmap stop;
-    toolkit::Bitmap undo;
-    toolkit::Bitmap redo;
-    toolkit::Bitmap undoGreyed;
-    toolkit::Bitmap redoGreyed;
+    graphics::Bitmap clear;
+    graphics::Bitmap stop;
+    graphics::Bitmap undo;
+    graphics::Bitmap redo;
+    graphics::Bitmap undoGreyed;
+    graphics::Bitmap redoGreyed;
 };
 ButtonPictures decodeButtonPictures();
 
 // Every control of the main window, created in the window's order.
 struct Controls {
-    Controls(toolkit::Window& window, const ButtonPictures& pictures);
+    Controls(ui::Window& window, const ButtonPictures& pictures);
 
-    std::array<toolkit::Bevel*, 4> bevels;
-    toolkit::Image& painting;
-    toolkit::Image& stopButton;
-    toolkit::Image& clearButton;
-    toolkit::Panel& slotStrip;
-    storage::Thumbnails thumbnails;
-    toolkit::Image& undoButton;
-    toolkit::Image& redoButton;
-    toolkit::Panel& leftColours;
-    toolkit::Panel& rightColours;
-    painting::Swatches swatches;
-    toolkit::Panel& widthStrip;
-    painting::Previews previews;
+    std::array<ui::Bevel*, 4> bevels;
+    ui::Image& painting;
+    ui::Image& stopButton;
+    ui::Image& clearButton;
+    ui::Panel& slotStrip;
+    Thumbnails thumbnails;
+    ui::Image& undoButton;
+    ui::Image& redoButton;
+    ui::Panel& leftColours;
+    ui::Panel& rightColours;
+    Swatches swatches;
+    ui::Panel& widthStrip;
+    Previews previews;
 };
 
 } // namespace app::layout

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storage/picture_slots.h"
+#include "app/picture_slots.h"
 
 #include <array>
 #include <cstddef>
@@ -18,11 +18,11 @@ struct PictureButtonRow {
 
 namespace detail {
 constexpr auto makePictureButtonTable() {
-    std::array<PictureButtonRow, storage::slotTable.size() + 4> table{};
+    std::array<PictureButtonRow, slotTable.size() + 4> table{};
     std::size_t row = 0;
     table[row++] = {"Clear", ButtonAction::ClearPainting};
-    for (std::size_t slot = 0; slot < storage::slotTable.size(); ++slot)
-        table[row++] = {storage::slotTable[slot].thumbnail, ButtonAction::SwapSlot, slot};
+    for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
+        table[row++] = {slotTable[slot].thumbnail, ButtonAction::SwapSlot, slot};
     table[row++] = {"Stop", ButtonAction::Exit};
     table[row++] = {"Undo", ButtonAction::Undo};
     table[row++] = {"Redo", ButtonAction::Redo};
@@ -37,7 +37,7 @@ inline constexpr auto pictureButtonTable = detail::makePictureButtonTable();
 
 inline constexpr std::size_t clearRow = 0;
 inline constexpr std::size_t firstSlotRow = 1;
-inline constexpr std::size_t stopRow = firstSlotRow + storage::slotTable.size();
+inline constexpr std::size_t stopRow = firstSlotRow + slotTable.size();
 inline constexpr std::size_t undoRow = stopRow + 1;
 inline constexpr std::size_t redoRow = stopRow + 2;
 

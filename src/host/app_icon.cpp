@@ -1,10 +1,11 @@
 #include "host/app_icon.h"
+#include "app/program.h"
 
 namespace host {
 
 QIcon applicationIcon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : app::program::iconSizes)
         icon.addFile(QStringLiteral(":/quarvel/icon-%1.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -4,10 +4,10 @@
 
 namespace host {
 
-toolkit::Bitmap renderClientArea(toolkit::Window& window) {
-    toolkit::Bitmap picture(window.width(), window.height(), 32);
-    const toolkit::Rect whole{0, 0, window.width(), window.height()};
-    toolkit::renderWindow(window, picture, whole);
+graphics::Bitmap renderClientArea(ui::Window& window) {
+    graphics::Bitmap picture(window.width(), window.height(), 32);
+    const graphics::Rect whole{0, 0, window.width(), window.height()};
+    ui::renderWindow(window, picture, whole);
     makeOpaque(picture, whole);
     return picture;
 }

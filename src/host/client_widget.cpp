@@ -17,10 +17,10 @@ namespace host {
 
 namespace {
 
-using Route = void (toolkit::PointerRouter::*)(const toolkit::PointerEvent&);
+using Route = void (ui::PointerRouter::*)(const ui::PointerEvent&);
 
 Route penRoute(QEvent::Type type) {
-    using R = toolkit::PointerRouter;
+    using R = ui::PointerRouter;
     return type == QEvent::TabletPress     ? &R::press
            : type == QEvent::TabletMove    ? &R::move
            : type == QEvent::TabletRelease ? &R::release
@@ -29,7 +29,7 @@ Route penRoute(QEvent::Type type) {
 
 // Qt reads the picture in place as the window's pixels: it must be the
 // window's size, at 32 bits.
-toolkit::Bitmap fitting(toolkit::Bitmap rendered, const toolkit::Window& window) {
+graphics::Bitmap fitting(graphics::Bitmap rendered, const ui::Window& window) {
     if (rendered.width() != window.width() || rendered.height() != window.height() ||
         rendered.bitsPerPixel() != 32)
         throw std::invalid_argument("the rendered client area does not fit the window");
@@ -38,11 +38,11 @@ toolkit::Bitmap fitting(toolkit::Bitmap rendered, const toolkit::Window& window)
 
 } // namespace
 
-ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router, QWidget* parent)
+ClientWidget::ClientWidget(ui::Window& window, ui::PointerRouter& router, QWidget* parent)
     : ClientWidget(window, router, renderClientArea(window), parent) {}
 
-ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router,
-                           toolkit::Bitmap rendered, QWidget* parent)
+ClientWidget::ClientWidget(ui::Window& window, ui::PointerRouter& router, graphics::Bitmap rendered,
+                           QWidget* parent)
     : QWidget(parent), window_(window), router_(router),
       backing_(fitting(std::move(rendered), window)),
       // Both use B,G,R,X rows top-down with the same stride: Qt reads our pixels
@@ -57,15 +57,15 @@ ClientWidget::ClientWidget(toolkit::Window& window, toolkit::PointerRouter& rout
     setAttribute(Qt::WA_OpaquePaintEvent);
     // The arrow is every widget's own pointer: setting it here would load the
     // desktop's pointer theme before the first frame, for nothing.
-    window_.setRepaintListener([this](const toolkit::Rect& area) { repaintClient(area); });
+    window_.setRepaintListener([this](const graphics::Rect& area) { repaintClient(area); });
 }
 
 ClientWidget::~ClientWidget() {
     window_.setRepaintListener(nullptr);
 }
 
-void ClientWidget::repaintClient(const toolkit::Rect& area) {
-    toolkit::renderWindow(window_, backing_, area);
+void ClientWidget::repaintClient(const graphics::Rect& area) {
+    ui::renderWindow(window_, backing_, area);
     makeOpaque(backing_, area);
     const QRect changed(area.left, area.top, area.width(), area.height());
     update(changed);
@@ -117,15 +117,15 @@ bool ClientWidget::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-toolkit::PointerEvent ClientWidget::pointerEvent(QMouseEvent* event) const {
-    toolkit::PointerEvent e;
+ui::PointerEvent ClientWidget::pointerEvent(QMouseEvent* event) const {
+    ui::PointerEvent e;
     e.position = routerPoint(event->position());
     e.held = routerHeld(event->modifiers(), event->buttons());
     return e;
 }
 
 void ClientWidget::press(QMouseEvent* event, bool doubleClick) {
-    toolkit::PointerEvent e = pointerEvent(event);
+    ui::PointerEvent e = pointerEvent(event);
     if (const auto button = routerButton(event->button())) {
         e.button = *button;
         e.doubleClick = doubleClick;
@@ -148,7 +148,7 @@ void ClientWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     if (madeFromTouchOrPen(*event))
         return;
-    const toolkit::PointerEvent e = pointerEvent(event);
+    const ui::PointerEvent e = pointerEvent(event);
     routeAndShow([&] { router_.move(e); });
     showCursorOf(e.position);
 }
@@ -156,7 +156,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
 void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
     if (madeFromTouchOrPen(*event))
         return;
-    toolkit::PointerEvent e = pointerEvent(event);
+    ui::PointerEvent e = pointerEvent(event);
     if (const auto button = routerButton(event->button())) {
         e.button = *button;
         routeAndShow([&] { router_.release(e); });
@@ -182,12 +182,12 @@ bool ClientWidget::touch(QTouchEvent* event) {
 }
 
 void ClientWidget::routeTouchPoints(const QTouchEvent& event) {
-    const toolkit::Held keys = routerHeld(event.modifiers(), Qt::NoButton);
+    const ui::Held keys = routerHeld(event.modifiers(), Qt::NoButton);
     for (const QEventPoint& point : event.points()) {
-        toolkit::PointerEvent e;
+        ui::PointerEvent e;
         e.position = routerPoint(point.position());
         e.held = keys;
-        e.kind = toolkit::PointerKind::Touch;
+        e.kind = ui::PointerKind::Touch;
         e.id = point.id();
         switch (point.state()) {
         case QEventPoint::Pressed:
@@ -209,17 +209,17 @@ void ClientWidget::tabletEvent(QTabletEvent* event) {
     // Accepted, Qt makes no mouse events of the pen.
     event->accept();
     const QPointingDevice::PointerType pointer = event->pointerType();
-    toolkit::PointerEvent e;
+    ui::PointerEvent e;
     e.position = routerPoint(event->position());
     e.held = penHeld(event->modifiers(), event->buttons(), pointer);
-    e.kind = toolkit::PointerKind::Pen;
+    e.kind = ui::PointerKind::Pen;
     const auto button = penButton(event->button(), pointer);
     routeAndShow([&] { routePen(event->type(), e, button); });
     showCursorOf(e.position);
 }
 
-void ClientWidget::routePen(QEvent::Type type, toolkit::PointerEvent e,
-                            std::optional<toolkit::PointerButton> button) {
+void ClientWidget::routePen(QEvent::Type type, ui::PointerEvent e,
+                            std::optional<ui::PointerButton> button) {
     const Route route = penRoute(type);
     // A press or release of a button that means nothing here goes nowhere.
     if (!route || (type != QEvent::TabletMove && !button))
@@ -229,11 +229,11 @@ void ClientWidget::routePen(QEvent::Type type, toolkit::PointerEvent e,
     (router_.*route)(e);
 }
 
-void ClientWidget::showCursorOf(toolkit::Point client) {
-    const toolkit::Control* control = router_.captured();
+void ClientWidget::showCursorOf(graphics::Point client) {
+    const ui::Control* control = router_.captured();
     if (!control)
         control = router_.controlAt(client);
-    const toolkit::Cursor wanted = control ? control->cursor() : toolkit::Cursor::Arrow;
+    const ui::Cursor wanted = control ? control->cursor() : ui::Cursor::Arrow;
     if (wanted == shownCursor_)
         return;
     shownCursor_ = wanted;

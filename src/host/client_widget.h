@@ -1,8 +1,8 @@
 #pragma once
 
-#include "toolkit/bitmap.h"
-#include "toolkit/router.h"
-#include "toolkit/window.h"
+#include "graphics/bitmap.h"
+#include "ui/router.h"
+#include "ui/window.h"
 
 #include <QImage>
 #include <QRegion>
@@ -18,10 +18,9 @@ namespace host {
 // events, taken here so that Qt makes no mouse events of them.
 class ClientWidget final : public QWidget {
 public:
-    ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router,
-                 QWidget* parent = nullptr);
+    ClientWidget(ui::Window& window, ui::PointerRouter& router, QWidget* parent = nullptr);
     // Starts from the client area as renderClientArea made it.
-    ClientWidget(toolkit::Window& window, toolkit::PointerRouter& router, toolkit::Bitmap rendered,
+    ClientWidget(ui::Window& window, ui::PointerRouter& router, graphics::Bitmap rendered,
                  QWidget* parent = nullptr);
     ~ClientWidget() override;
     ClientWidget(const ClientWidget&) = delete;
@@ -40,22 +39,21 @@ protected:
     void tabletEvent(QTabletEvent* event) override;
 
 private:
-    void repaintClient(const toolkit::Rect& area);
+    void repaintClient(const graphics::Rect& area);
     // Routes one pointer event, then shows at once what it changed.
     template <class Route> void routeAndShow(Route route);
     void press(QMouseEvent* event, bool doubleClick);
     bool touch(QTouchEvent* event);
     void routeTouchPoints(const QTouchEvent& event);
-    void routePen(QEvent::Type type, toolkit::PointerEvent e,
-                  std::optional<toolkit::PointerButton> button);
-    toolkit::PointerEvent pointerEvent(QMouseEvent* event) const;
-    void showCursorOf(toolkit::Point client);
+    void routePen(QEvent::Type type, ui::PointerEvent e, std::optional<ui::PointerButton> button);
+    ui::PointerEvent pointerEvent(QMouseEvent* event) const;
+    void showCursorOf(graphics::Point client);
 
-    toolkit::Window& window_;
-    toolkit::PointerRouter& router_;
-    toolkit::Bitmap backing_;
+    ui::Window& window_;
+    ui::PointerRouter& router_;
+    graphics::Bitmap backing_;
     QImage picture_;
-    toolkit::Cursor shownCursor_ = toolkit::Cursor::Arrow;
+    ui::Cursor shownCursor_ = ui::Cursor::Arrow;
     bool routing_ = false;
     QRegion changedByEvent_;
 };

@@ -2,14 +2,14 @@
 
 namespace host {
 
-Qt::CursorShape cursorShape(toolkit::Cursor cursor) {
+Qt::CursorShape cursorShape(ui::Cursor cursor) {
     switch (cursor) {
-    case toolkit::Cursor::Hand:
+    case ui::Cursor::Hand:
         return Qt::PointingHandCursor;
-    case toolkit::Cursor::Busy:
+    case ui::Cursor::Busy:
         return Qt::WaitCursor;
-    case toolkit::Cursor::Default:
-    case toolkit::Cursor::Arrow:
+    case ui::Cursor::Default:
+    case ui::Cursor::Arrow:
         break;
     }
     return Qt::ArrowCursor;

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "toolkit/pointer.h"
+#include "ui/pointer.h"
 
 #include <Qt>
 
 namespace host {
 
 // The window system's pointer shape for one of ours.
-Qt::CursorShape cursorShape(toolkit::Cursor cursor);
+Qt::CursorShape cursorShape(ui::Cursor cursor);
 
 } // namespace host

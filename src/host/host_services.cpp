@@ -1,4 +1,5 @@
 #include "host/host_services.h"
+#include "app/program.h"
 
 #include "host/cursor_shape.h"
 
@@ -43,15 +44,15 @@ void HostServices::showWaitingMessages() {
 }
 
 void HostServices::showMessage(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(toolkit::Application::title), text,
+    QMessageBox box(QMessageBox::Critical, QString::fromUtf8(app::program::name), text,
                     QMessageBox::Ok, mainWindow_);
     // File paths in messages may hold characters that rich text would eat.
     box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 
-void HostServices::setApplicationCursor(toolkit::Cursor cursor) {
-    if (cursor == toolkit::Cursor::Default) {
+void HostServices::setApplicationCursor(ui::Cursor cursor) {
+    if (cursor == ui::Cursor::Default) {
         while (QGuiApplication::overrideCursor())
             QGuiApplication::restoreOverrideCursor();
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/application.h"
+#include "ui/application.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,7 +12,7 @@ namespace host {
 
 // What the window system does for the program: the error message box, the
 // application-wide pointer shape and closing the main window.
-class HostServices final : public QObject, public toolkit::ApplicationServices {
+class HostServices final : public QObject, public ui::ApplicationServices {
 public:
     HostServices() = default;
 
@@ -21,7 +21,7 @@ public:
     void setMainWindow(QWidget& window);
 
     void showError(const std::string& text) override;
-    void setApplicationCursor(toolkit::Cursor cursor) override;
+    void setApplicationCursor(ui::Cursor cursor) override;
     void closeMainWindow() override;
 
 protected:

@@ -9,13 +9,12 @@
 
 namespace host {
 
-MainWindow::MainWindow(toolkit::Window& window, toolkit::Application& app,
-                       toolkit::PointerRouter& router, std::function<bool()> closeRequested)
+MainWindow::MainWindow(ui::Window& window, ui::Application& app, ui::PointerRouter& router,
+                       std::function<bool()> closeRequested)
     : MainWindow(window, app, router, std::move(closeRequested), renderClientArea(window)) {}
 
-MainWindow::MainWindow(toolkit::Window& window, toolkit::Application& app,
-                       toolkit::PointerRouter& router, std::function<bool()> closeRequested,
-                       toolkit::Bitmap renderedClient)
+MainWindow::MainWindow(ui::Window& window, ui::Application& app, ui::PointerRouter& router,
+                       std::function<bool()> closeRequested, graphics::Bitmap renderedClient)
     : window_(window), client_(new ClientWidget(window, router, std::move(renderedClient))),
       closeRequested_(std::move(closeRequested)) {
     setWindowTitle(QString::fromStdString(window.caption()));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "host/client_widget.h"
-#include "toolkit/application.h"
-#include "toolkit/router.h"
-#include "toolkit/window.h"
+#include "ui/application.h"
+#include "ui/router.h"
+#include "ui/window.h"
 
 #include <QMainWindow>
 #include <functional>
@@ -16,11 +16,11 @@ namespace host {
 // it may, ends the program.
 class MainWindow final : public QMainWindow {
 public:
-    MainWindow(toolkit::Window& window, toolkit::Application& app, toolkit::PointerRouter& router,
+    MainWindow(ui::Window& window, ui::Application& app, ui::PointerRouter& router,
                std::function<bool()> closeRequested);
     // Starts from the client area as renderClientArea made it.
-    MainWindow(toolkit::Window& window, toolkit::Application& app, toolkit::PointerRouter& router,
-               std::function<bool()> closeRequested, toolkit::Bitmap renderedClient);
+    MainWindow(ui::Window& window, ui::Application& app, ui::PointerRouter& router,
+               std::function<bool()> closeRequested, graphics::Bitmap renderedClient);
     ~MainWindow() override;
     MainWindow(const MainWindow&) = delete;
     MainWindow& operator=(const MainWindow&) = delete;
@@ -32,7 +32,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    toolkit::Window& window_;
+    ui::Window& window_;
     ClientWidget* client_;
     std::function<bool()> closeRequested_;
     bool closed_ = false;

@@ -8,7 +8,7 @@ namespace host {
 
 namespace {
 
-QAction* commandFor(const toolkit::MenuItem& item, toolkit::Application& app, QObject* owner) {
+QAction* commandFor(const ui::MenuItem& item, ui::Application& app, QObject* owner) {
     auto* action = new QAction(QString::fromStdString(item.caption), owner);
     action->setEnabled(item.enabled);
     QList<QKeySequence> keys;
@@ -22,8 +22,8 @@ QAction* commandFor(const toolkit::MenuItem& item, toolkit::Application& app, QO
     return action;
 }
 
-void addItems(QWidget& menu, const toolkit::MenuItem& parent, toolkit::Application& app) {
-    for (const toolkit::MenuItem& item : parent.items) {
+void addItems(QWidget& menu, const ui::MenuItem& parent, ui::Application& app) {
+    for (const ui::MenuItem& item : parent.items) {
         if (item.items.empty()) {
             menu.addAction(commandFor(item, app, &menu));
             continue;
@@ -36,11 +36,11 @@ void addItems(QWidget& menu, const toolkit::MenuItem& parent, toolkit::Applicati
 }
 
 // The actions stand in the same order as the items they were made from.
-void refreshItems(QWidget& menu, const toolkit::MenuItem& parent) {
+void refreshItems(QWidget& menu, const ui::MenuItem& parent) {
     const QList<QAction*> actions = menu.actions();
     for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(parent.items.size());
          ++i) {
-        const toolkit::MenuItem& item = parent.items[static_cast<std::size_t>(i)];
+        const ui::MenuItem& item = parent.items[static_cast<std::size_t>(i)];
         actions[i]->setEnabled(item.enabled);
         if (QMenu* submenu = actions[i]->menu())
             refreshItems(*submenu, item);
@@ -49,11 +49,11 @@ void refreshItems(QWidget& menu, const toolkit::MenuItem& parent) {
 
 } // namespace
 
-void refreshMenuBar(QMenuBar& bar, const toolkit::MenuItem& root) {
+void refreshMenuBar(QMenuBar& bar, const ui::MenuItem& root) {
     refreshItems(bar, root);
 }
 
-QMenuBar* buildMenuBar(const toolkit::MenuItem& root, toolkit::Application& app, QWidget* parent) {
+QMenuBar* buildMenuBar(const ui::MenuItem& root, ui::Application& app, QWidget* parent) {
     auto* bar = new QMenuBar(parent);
     addItems(*bar, root, app);
     return bar;

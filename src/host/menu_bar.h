@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/application.h"
-#include "toolkit/menu.h"
+#include "ui/application.h"
+#include "ui/menu.h"
 
 #include <QMenuBar>
 
@@ -11,9 +11,9 @@ namespace host {
 // menu, one without acts at once from the bar. Choosing an item runs its
 // onChoose as a handler of `app`, so a failure is reported. The tree must
 // outlive the bar.
-QMenuBar* buildMenuBar(const toolkit::MenuItem& root, toolkit::Application& app, QWidget* parent);
+QMenuBar* buildMenuBar(const ui::MenuItem& root, ui::Application& app, QWidget* parent);
 
 // Brings the bar's items up to date with the tree's enabled states.
-void refreshMenuBar(QMenuBar& bar, const toolkit::MenuItem& root);
+void refreshMenuBar(QMenuBar& bar, const ui::MenuItem& root);
 
 } // namespace host

@@ -5,7 +5,7 @@
 
 namespace host {
 
-void makeOpaque(toolkit::Bitmap& picture, const toolkit::Rect& area) {
+void makeOpaque(graphics::Bitmap& picture, const graphics::Rect& area) {
     const int left = std::max(area.left, 0);
     const int right = std::min(area.right, picture.width());
     const int top = std::max(area.top, 0);

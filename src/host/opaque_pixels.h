@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/bitmap.h"
-#include "toolkit/geometry.h"
+#include "graphics/bitmap.h"
+#include "graphics/geometry.h"
 
 namespace host {
 
@@ -9,6 +9,6 @@ namespace host {
 // picture) to 0xff. Qt takes such pixels as 0xffRRGGBB and copies that byte
 // into the window's buffer; a window system that blends by it (Wayland) would
 // show pixels left at 0 as see-through.
-void makeOpaque(toolkit::Bitmap& picture, const toolkit::Rect& area);
+void makeOpaque(graphics::Bitmap& picture, const graphics::Rect& area);
 
 } // namespace host

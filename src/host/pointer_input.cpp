@@ -5,16 +5,16 @@
 
 namespace host {
 
-using toolkit::Held;
+using ui::Held;
 
-std::optional<toolkit::PointerButton> routerButton(Qt::MouseButton button) {
+std::optional<ui::PointerButton> routerButton(Qt::MouseButton button) {
     switch (button) {
     case Qt::LeftButton:
-        return toolkit::PointerButton::Left;
+        return ui::PointerButton::Left;
     case Qt::RightButton:
-        return toolkit::PointerButton::Right;
+        return ui::PointerButton::Right;
     case Qt::MiddleButton:
-        return toolkit::PointerButton::Middle;
+        return ui::PointerButton::Middle;
     default:
         return std::nullopt;
     }
@@ -41,7 +41,7 @@ Held routerHeld(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons) {
     return flags;
 }
 
-toolkit::Point routerPoint(QPointF position) {
+graphics::Point routerPoint(QPointF position) {
     return {static_cast<std::int32_t>(std::floor(position.x())),
             static_cast<std::int32_t>(std::floor(position.y()))};
 }
@@ -66,16 +66,16 @@ bool isPen(QPointingDevice::PointerType pointer) {
 }
 } // namespace
 
-std::optional<toolkit::PointerButton> penButton(Qt::MouseButton button,
-                                                QPointingDevice::PointerType pointer) {
+std::optional<ui::PointerButton> penButton(Qt::MouseButton button,
+                                           QPointingDevice::PointerType pointer) {
     if (!isPen(pointer))
         return routerButton(button);
     if (button == Qt::LeftButton)
-        return pointer == QPointingDevice::PointerType::Eraser ? toolkit::PointerButton::Right
-                                                               : toolkit::PointerButton::Left;
+        return pointer == QPointingDevice::PointerType::Eraser ? ui::PointerButton::Right
+                                                               : ui::PointerButton::Left;
     // Which barrel button Qt reports as which differs between window systems.
     if (button == Qt::MiddleButton || button == Qt::RightButton)
-        return toolkit::PointerButton::Right;
+        return ui::PointerButton::Right;
     return std::nullopt;
 }
 

@@ -8,7 +8,7 @@
 
 namespace painting {
 
-toolkit::Rect lineArea(toolkit::Point from, toolkit::Point to, int penWidth) {
+graphics::Rect lineArea(graphics::Point from, graphics::Point to, int penWidth) {
     // A round end reaches half the width beyond its point; one pixel more is
     // to spare. In 64 bits and saturated, so points far off the picture
     // cannot overflow.
@@ -37,11 +37,11 @@ void History::beginStep() {
     }
 }
 
-bool History::matches(const toolkit::Bitmap& picture) const {
+bool History::matches(const graphics::Bitmap& picture) const {
     return Geometry{picture.width(), picture.height(), picture.bitsPerPixel()} == geometry_;
 }
 
-bool History::adopt(const toolkit::Bitmap& picture) {
+bool History::adopt(const graphics::Bitmap& picture) {
     // Saved bytes of another geometry cannot be written into this picture; and
     // once part of the open step is lost, undoing the rest would give a
     // picture that never was.
@@ -72,7 +72,7 @@ History::Span History::span(const Piece& piece) const {
             std::min(top + cellSize, geometry_.height)};
 }
 
-void History::save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
+void History::save(const graphics::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
                    std::uint32_t cellCount) {
     Piece piece{cellRow, firstCell, cellCount, false, openBytes_.size(), 0, 0};
     const Span s = span(piece);
@@ -91,7 +91,7 @@ void History::save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::u
     std::fill_n(savedIn_.begin() + cellRow * cellsAcross_ + firstCell, cellCount, generation_);
 }
 
-void History::prefetchRows(const toolkit::Bitmap& picture, const Span& s) {
+void History::prefetchRows(const graphics::Bitmap& picture, const Span& s) {
     for (int y = s.top; y < s.bottom; ++y) {
         const std::uint8_t* row = picture.row(y);
         for (std::size_t x = s.left; x < s.right; x += 64)
@@ -101,7 +101,7 @@ void History::prefetchRows(const toolkit::Bitmap& picture, const Span& s) {
     }
 }
 
-bool History::recording(const toolkit::Bitmap& picture) {
+bool History::recording(const graphics::Bitmap& picture) {
     beginStep();
     return !lost_ && (matches(picture) || adopt(picture));
 }
@@ -113,7 +113,7 @@ void History::addToBatch(bool pixels, std::size_t first, std::size_t count) {
         openBatches_.push_back({pixels, first, count});
 }
 
-void History::saveCells(const toolkit::Bitmap& picture, std::uint32_t row, int left, int right) {
+void History::saveCells(const graphics::Bitmap& picture, std::uint32_t row, int left, int right) {
     const auto first = static_cast<std::uint32_t>(std::max(left, 0) / cellSize);
     const auto end =
         static_cast<std::uint32_t>((std::min(right, geometry_.width) - 1) / cellSize) + 1;
@@ -132,17 +132,17 @@ void History::saveCells(const toolkit::Bitmap& picture, std::uint32_t row, int l
     }
 }
 
-void History::aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect& area) {
+void History::aboutToChange(const graphics::Bitmap& picture, const graphics::Rect& area) {
     if (!recording(picture))
         return;
-    const toolkit::Rect r = area.intersected({0, 0, geometry_.width, geometry_.height});
+    const graphics::Rect r = area.intersected({0, 0, geometry_.width, geometry_.height});
     if (r.empty())
         return;
     openArea_ = openArea_.united(r);
     saveRectangle(picture, r);
 }
 
-void History::saveRectangle(const toolkit::Bitmap& picture, const toolkit::Rect& r) {
+void History::saveRectangle(const graphics::Bitmap& picture, const graphics::Rect& r) {
     try {
         for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row)
             saveCells(picture, static_cast<std::uint32_t>(row), r.left, r.right);
@@ -151,11 +151,11 @@ void History::saveRectangle(const toolkit::Bitmap& picture, const toolkit::Rect&
     }
 }
 
-void History::aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point from,
-                                  toolkit::Point to, int penWidth) {
+void History::aboutToDrawWideLine(const graphics::Bitmap& picture, graphics::Point from,
+                                  graphics::Point to, int penWidth) {
     if (!recording(picture))
         return;
-    const toolkit::Rect r =
+    const graphics::Rect r =
         lineArea(from, to, penWidth).intersected({0, 0, geometry_.width, geometry_.height});
     if (r.empty())
         return;
@@ -204,11 +204,11 @@ void History::loseOpenStep() {
     lost_ = true;
 }
 
-toolkit::Rect History::drawLine(toolkit::Bitmap& picture, toolkit::Canvas& canvas,
-                                toolkit::Point to) {
+graphics::Rect History::drawLine(graphics::Bitmap& picture, graphics::Canvas& canvas,
+                                 graphics::Point to) {
     // The canvas would convert the picture as it draws; record what it draws on.
     picture.prepareForDrawing();
-    const toolkit::Point from = canvas.penPos();
+    const graphics::Point from = canvas.penPos();
     if (canvas.pen.width > 1) {
         aboutToDrawWideLine(picture, from, to, canvas.pen.width);
         return canvas.lineTo(to);
@@ -223,7 +223,7 @@ toolkit::Rect History::drawLine(toolkit::Bitmap& picture, toolkit::Canvas& canva
     }
     const std::size_t first = openPixels_.size();
     PixelWrite* out = openPixels_.data() + first;
-    const toolkit::Rect drawn = canvas.thinLineTo(to, out);
+    const graphics::Rect drawn = canvas.thinLineTo(to, out);
     const auto written = static_cast<std::size_t>(out - (openPixels_.data() + first));
     openPixels_.grow(written);
     openArea_ = openArea_.united(drawn);
@@ -276,7 +276,7 @@ std::size_t endOfDifference(const std::uint8_t* a, const std::uint8_t* b, std::s
 
 } // namespace
 
-History::ChangedCells History::changedCells(const toolkit::Bitmap& picture,
+History::ChangedCells History::changedCells(const graphics::Bitmap& picture,
                                             const Piece& saved) const {
     const Span s = span(saved);
     prefetchRows(picture, s);
@@ -301,12 +301,12 @@ History::ChangedCells History::changedCells(const toolkit::Bitmap& picture,
             saved.firstCell + static_cast<std::uint32_t>((end - 1) / cellBytes_)};
 }
 
-History::Step History::keepChangedCells(const toolkit::Bitmap& picture) {
+History::Step History::keepChangedCells(const graphics::Bitmap& picture) {
     // First the cells each piece changed, so the step's blocks are made to measure.
     Step step;
     std::vector<const Piece*> sources;
     std::size_t beforeSize = 0, afterSize = 0;
-    toolkit::Rect changedCellsArea;
+    graphics::Rect changedCellsArea;
     for (const Piece& saved : openPieces_) {
         const ChangedCells changed = changedCells(picture, saved);
         if (!changed.any())
@@ -318,8 +318,8 @@ History::Step History::keepChangedCells(const toolkit::Bitmap& picture) {
         beforeSize += s.size();
         afterSize += kept.rowsAlike ? s.width() : s.size();
         changedCellsArea = changedCellsArea.united(
-            toolkit::Rect{static_cast<int>(kept.firstCell) * cellSize, s.top,
-                          static_cast<int>(kept.firstCell + kept.cellCount) * cellSize, s.bottom});
+            graphics::Rect{static_cast<int>(kept.firstCell) * cellSize, s.top,
+                           static_cast<int>(kept.firstCell + kept.cellCount) * cellSize, s.bottom});
         step.pieces.push_back(kept);
         sources.push_back(&saved);
     }
@@ -368,7 +368,7 @@ History::Step History::keepChangedCells(const toolkit::Bitmap& picture) {
     return step;
 }
 
-bool History::rowsAlike(const toolkit::Bitmap& picture, const Span& s) const {
+bool History::rowsAlike(const graphics::Bitmap& picture, const Span& s) const {
     const std::uint8_t* first = picture.row(s.top) + s.left;
     for (int y = s.top + 1; y < s.bottom; ++y)
         if (std::memcmp(first, picture.row(y) + s.left, s.width()) != 0)
@@ -392,7 +392,7 @@ bool samePixel(const std::uint8_t* a, const std::uint8_t* b, std::size_t x, int 
 
 } // namespace
 
-bool History::anyChanged(const toolkit::Bitmap& picture) {
+bool History::anyChanged(const graphics::Bitmap& picture) {
     const auto width = static_cast<std::uint32_t>(geometry_.width);
     const auto now = [&](std::uint32_t index) {
         return picture.rawPixel(static_cast<int>(index % width), static_cast<int>(index / width));
@@ -437,7 +437,7 @@ bool History::anyChanged(const toolkit::Bitmap& picture) {
     return false;
 }
 
-History::Step History::keepAll(const toolkit::Bitmap& picture) {
+History::Step History::keepAll(const graphics::Bitmap& picture) {
     Step step;
     if (!anyChanged(picture))
         return step;
@@ -467,7 +467,7 @@ History::Step History::keepAll(const toolkit::Bitmap& picture) {
     return step;
 }
 
-void History::endStep(const toolkit::Bitmap& picture) {
+void History::endStep(const graphics::Bitmap& picture) {
     if (!open_)
         return;
     const bool recorded = !lost_ && !openBatches_.empty();
@@ -515,7 +515,7 @@ void History::dropOldestBeyondBounds() {
     }
 }
 
-void History::takeAfter(const toolkit::Bitmap& picture, Step& step, const Batch& batch) const {
+void History::takeAfter(const graphics::Bitmap& picture, Step& step, const Batch& batch) const {
     if (batch.pixels) {
         const auto width = static_cast<std::uint32_t>(geometry_.width);
         for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
@@ -536,7 +536,7 @@ void History::takeAfter(const toolkit::Bitmap& picture, Step& step, const Batch&
     }
 }
 
-void History::write(toolkit::Bitmap& picture, const Step& step, const Batch& batch,
+void History::write(graphics::Bitmap& picture, const Step& step, const Batch& batch,
                     bool before) const {
     if (batch.pixels) {
         const auto width = static_cast<std::uint32_t>(geometry_.width);
@@ -566,7 +566,7 @@ void History::write(toolkit::Bitmap& picture, const Step& step, const Batch& bat
     }
 }
 
-bool History::readyToTravel(const toolkit::Bitmap& picture, bool back) {
+bool History::readyToTravel(const graphics::Bitmap& picture, bool back) {
     endStep(picture);
     if (!(back ? canUndo() : canRedo()))
         return false;
@@ -577,7 +577,7 @@ bool History::readyToTravel(const toolkit::Bitmap& picture, bool back) {
     return true;
 }
 
-toolkit::Rect History::undo(toolkit::Bitmap& picture) {
+graphics::Rect History::undo(graphics::Bitmap& picture) {
     if (!readyToTravel(picture, true))
         return {};
     // The bytes a picture was read from no longer match it after this.
@@ -593,7 +593,7 @@ toolkit::Rect History::undo(toolkit::Bitmap& picture) {
     return step.area;
 }
 
-toolkit::Rect History::redo(toolkit::Bitmap& picture) {
+graphics::Rect History::redo(graphics::Bitmap& picture) {
     if (!readyToTravel(picture, false))
         return {};
     if (picture.hasEncodedSource())

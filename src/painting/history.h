@@ -1,9 +1,9 @@
 #pragma once
 
+#include "graphics/bitmap.h"
+#include "graphics/canvas.h"
+#include "graphics/geometry.h"
 #include "painting/growing_buffer.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/canvas.h"
-#include "toolkit/geometry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -57,15 +57,16 @@ public:
     // calls over saved cells cost a comparison each. Opens a step if none is
     // open. A picture of another size or depth than the recorded steps drops
     // the history, and the open step is then not recorded.
-    void aboutToChange(const toolkit::Bitmap& picture, const toolkit::Rect& area);
+    void aboutToChange(const graphics::Bitmap& picture, const graphics::Rect& area);
     // Draws a line with the canvas, which draws on `picture`, from its pen
     // position to `to`, and records it like aboutToChange(): a wide pen's
     // cells along the line first, the thinnest pen's pixels as it writes them.
-    toolkit::Rect drawLine(toolkit::Bitmap& picture, toolkit::Canvas& canvas, toolkit::Point to);
+    graphics::Rect drawLine(graphics::Bitmap& picture, graphics::Canvas& canvas,
+                            graphics::Point to);
     // Closes the step: keeps the cells that really changed.
     // A step that changed nothing leaves no entry and keeps the redo steps;
     // any other drops them.
-    void endStep(const toolkit::Bitmap& picture);
+    void endStep(const graphics::Bitmap& picture);
 
     bool canUndo() const { return applied_ > 0; }
     bool canRedo() const { return applied_ < steps_.size(); }
@@ -73,8 +74,8 @@ public:
     // picture coordinates; empty when there was nothing to do. An open step is
     // ended first. A picture of another size or depth than the recorded one
     // drops the history and is left alone.
-    toolkit::Rect undo(toolkit::Bitmap& picture);
-    toolkit::Rect redo(toolkit::Bitmap& picture);
+    graphics::Rect undo(graphics::Bitmap& picture);
+    graphics::Rect redo(graphics::Bitmap& picture);
 
     // Forgets every step, the open one included.
     void clear();
@@ -102,7 +103,7 @@ private:
         std::size_t beforeStride = 0; // from one row of them to the next
         std::size_t after = 0;        // offset of the new bytes
     };
-    using PixelWrite = toolkit::PixelWrite;
+    using PixelWrite = graphics::PixelWrite;
     // Records of one kind taken one after the other: pieces or pixel writes
     // [first, first + count).
     struct Batch {
@@ -120,7 +121,7 @@ private:
         // the rows of rowsAlike pieces are filled at once.
         std::unique_ptr<std::uint8_t[]> after;
         bool afterTaken = false;
-        toolkit::Rect area; // what the step changed, for repainting
+        graphics::Rect area; // what the step changed, for repainting
         std::size_t bytes = 0;
     };
     // The bytes of a piece in the picture: [left, right) of rows [top, bottom).
@@ -136,42 +137,42 @@ private:
         bool any() const { return first <= last; }
     };
 
-    bool matches(const toolkit::Bitmap& picture) const;
+    bool matches(const graphics::Bitmap& picture) const;
     // Opens a step if needed and tells whether changes can be recorded.
-    bool recording(const toolkit::Bitmap& picture);
+    bool recording(const graphics::Bitmap& picture);
     // Counts `count` new records of a kind into the open step's batches.
     void addToBatch(bool pixels, std::size_t first, std::size_t count);
     // Ends an open step before an undo (back) or a redo, and tells whether it
     // can go on: there is a step to take, and the picture is still the
     // recorded one (else the history is dropped).
-    bool readyToTravel(const toolkit::Bitmap& picture, bool back);
+    bool readyToTravel(const graphics::Bitmap& picture, bool back);
     // Takes the picture's geometry; drops the history when it differs from the
     // recorded one. Returns whether recording may go on.
-    bool adopt(const toolkit::Bitmap& picture);
+    bool adopt(const graphics::Bitmap& picture);
     Span span(const Piece& piece) const;
-    static void prefetchRows(const toolkit::Bitmap& picture, const Span& s);
-    void save(const toolkit::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
+    static void prefetchRows(const graphics::Bitmap& picture, const Span& s);
+    void save(const graphics::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
               std::uint32_t cellCount);
-    ChangedCells changedCells(const toolkit::Bitmap& picture, const Piece& saved) const;
+    ChangedCells changedCells(const graphics::Bitmap& picture, const Piece& saved) const;
     // The open step's records as a step of their own, empty when it changed
     // nothing. Cells alone are trimmed to those that changed; records of
     // both kinds may overlap, so they are all kept.
-    Step keepChangedCells(const toolkit::Bitmap& picture);
-    Step keepAll(const toolkit::Bitmap& picture);
-    bool anyChanged(const toolkit::Bitmap& picture);
-    bool rowsAlike(const toolkit::Bitmap& picture, const Span& s) const;
-    void takeAfter(const toolkit::Bitmap& picture, Step& step, const Batch& batch) const;
+    Step keepChangedCells(const graphics::Bitmap& picture);
+    Step keepAll(const graphics::Bitmap& picture);
+    bool anyChanged(const graphics::Bitmap& picture);
+    bool rowsAlike(const graphics::Bitmap& picture, const Span& s) const;
+    void takeAfter(const graphics::Bitmap& picture, Step& step, const Batch& batch) const;
     // Writes the old (before) or new bytes of a batch into the picture.
-    void write(toolkit::Bitmap& picture, const Step& step, const Batch& batch, bool before) const;
+    void write(graphics::Bitmap& picture, const Step& step, const Batch& batch, bool before) const;
     void dropRedoSteps();
     void dropOldestBeyondBounds();
-    void aboutToDrawWideLine(const toolkit::Bitmap& picture, toolkit::Point from, toolkit::Point to,
-                             int penWidth);
+    void aboutToDrawWideLine(const graphics::Bitmap& picture, graphics::Point from,
+                             graphics::Point to, int penWidth);
     // Saves the cells of a row of cells that hold pixels [left, right) and
     // are not saved yet.
-    void saveCells(const toolkit::Bitmap& picture, std::uint32_t row, int left, int right);
+    void saveCells(const graphics::Bitmap& picture, std::uint32_t row, int left, int right);
     // The same for the cells of a rectangle inside the picture.
-    void saveRectangle(const toolkit::Bitmap& picture, const toolkit::Rect& r);
+    void saveRectangle(const graphics::Bitmap& picture, const graphics::Rect& r);
     void forgetOpenStep();
     void loseOpenStep();
 
@@ -195,7 +196,7 @@ private:
     GrowingBuffer<PixelWrite> openPixels_{1024};
     std::vector<Piece> openPieces_;
     GrowingBuffer<std::uint8_t> openBytes_{4096};
-    toolkit::Rect openArea_;
+    graphics::Rect openArea_;
     // The pixels whose earliest record anyChanged() has seen, one bit each.
     std::vector<std::uint64_t> seen_;
     // A cell is saved in the open step when its stamp is the step's generation.
@@ -205,6 +206,6 @@ private:
 
 // The pixels a line of the canvas from `from` to `to` may change: its
 // bounding rectangle widened by the reach of its round ends.
-toolkit::Rect lineArea(toolkit::Point from, toolkit::Point to, int penWidth);
+graphics::Rect lineArea(graphics::Point from, graphics::Point to, int penWidth);
 
 } // namespace painting

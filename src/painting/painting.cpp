@@ -2,10 +2,10 @@
 
 namespace painting {
 
-using toolkit::Point;
-using toolkit::Rect;
+using graphics::Point;
+using graphics::Rect;
 
-const toolkit::Bitmap& Painting::current() {
+const graphics::Bitmap& Painting::current() {
     ensurePicture();
     return picture_;
 }
@@ -13,7 +13,7 @@ const toolkit::Bitmap& Painting::current() {
 void Painting::ensurePicture() {
     if (hasPicture_)
         return;
-    picture_ = toolkit::Bitmap::filled(areaWidth, areaHeight, toolkit::colours::white.resolve());
+    picture_ = graphics::Bitmap::filled(areaWidth, areaHeight, graphics::colours::white.resolve());
     hasPicture_ = true;
     if (onReplaced)
         onReplaced();
@@ -24,12 +24,12 @@ void Painting::changed(const Rect& area) {
         onChanged(area);
 }
 
-toolkit::Colour Painting::colour() {
+graphics::Colour Painting::colour() {
     ensurePicture();
     return canvas_.pen.colour;
 }
 
-void Painting::setColour(toolkit::Colour colour) {
+void Painting::setColour(graphics::Colour colour) {
     ensurePicture();
     canvas_.pen.colour = colour;
 }
@@ -135,8 +135,8 @@ void Painting::clear() {
     history_.aboutToChange(picture_, {0, 0, areaWidth, areaHeight});
     // The brush alone: a wide pen on the outline would spill past the area on
     // a larger picture.
-    const toolkit::Pen pen = canvas_.pen;
-    canvas_.pen.style = toolkit::PenStyle::Clear;
+    const graphics::Pen pen = canvas_.pen;
+    canvas_.pen.style = graphics::PenStyle::Clear;
     canvas_.brush = {};
     changed(canvas_.rectangle(0, 0, areaWidth, areaHeight));
     canvas_.pen = pen;
@@ -144,7 +144,7 @@ void Painting::clear() {
     historyChanged();
 }
 
-void Painting::replace(toolkit::Bitmap picture) {
+void Painting::replace(graphics::Bitmap picture) {
     stepOpen_ = false;
     history_.clear();
     picture_ = std::move(picture);
@@ -169,7 +169,7 @@ void Painting::redo() {
     travel(&History::redo);
 }
 
-void Painting::travel(toolkit::Rect (History::*step)(toolkit::Bitmap&)) {
+void Painting::travel(graphics::Rect (History::*step)(graphics::Bitmap&)) {
     endStep();
     if (!hasPicture_)
         return;

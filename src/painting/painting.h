@@ -1,10 +1,10 @@
 #pragma once
 
+#include "graphics/bitmap.h"
+#include "graphics/canvas.h"
+#include "graphics/colour.h"
+#include "graphics/geometry.h"
 #include "painting/history.h"
-#include "toolkit/bitmap.h"
-#include "toolkit/canvas.h"
-#include "toolkit/colour.h"
-#include "toolkit/geometry.h"
 
 #include <functional>
 #include <map>
@@ -30,35 +30,35 @@ public:
 
     // Told of each change: pixels in an area (picture coordinates), a new
     // picture altogether, or what undo and redo can do.
-    std::function<void(const toolkit::Rect&)> onChanged;
+    std::function<void(const graphics::Rect&)> onChanged;
     std::function<void()> onReplaced;
     std::function<void()> onHistoryChanged;
 
     bool hasPicture() const { return hasPicture_; }
     // The picture, or nullptr while there is none.
-    const toolkit::Bitmap* picture() const { return hasPicture_ ? &picture_ : nullptr; }
+    const graphics::Bitmap* picture() const { return hasPicture_ ? &picture_ : nullptr; }
     // The picture, made white first if there is none.
-    const toolkit::Bitmap& current();
+    const graphics::Bitmap& current();
 
-    toolkit::Colour colour();
-    void setColour(toolkit::Colour colour);
+    graphics::Colour colour();
+    void setColour(graphics::Colour colour);
     int lineWidth();
     void setLineWidth(int width);
-    toolkit::Point penPosition();
-    void moveTo(toolkit::Point p);
+    graphics::Point penPosition();
+    void moveTo(graphics::Point p);
 
     // A stroke: the press leaves a dot at the pointer, each move draws a line
     // from the pen position, the release ends it. One stroke is one step of
     // the history; a line drawn with no stroke open opens one.
-    void beginStroke(toolkit::Point p);
-    void strokeTo(toolkit::Point p);
+    void beginStroke(graphics::Point p);
+    void strokeTo(graphics::Point p);
     void endStroke();
     // Fingers draw strokes of their own at the same time, each from its own
     // last point, told apart by the finger's id. The strokes drawn together
     // (the fingers' and the one from the pen position) make one step, which
     // ends as the last of them does.
-    void beginFingerStroke(int finger, toolkit::Point p);
-    void fingerStrokeTo(int finger, toolkit::Point p);
+    void beginFingerStroke(int finger, graphics::Point p);
+    void fingerStrokeTo(int finger, graphics::Point p);
     void endFingerStroke(int finger);
     bool inStroke() const { return stepOpen_; }
 
@@ -67,7 +67,7 @@ public:
     void clear();
     // Takes another picture (a slot's). Colour and width stay, the pen position
     // starts again at the top-left corner, and the history starts afresh.
-    void replace(toolkit::Bitmap picture);
+    void replace(graphics::Bitmap picture);
     // Clears, and starts the history afresh: a new white painting.
     void clearAfresh();
 
@@ -80,34 +80,34 @@ public:
 
     // Where a move over the strips and columns around the painting puts the pen
     // position: on the area's edge, across from the pointer.
-    static toolkit::Point leftEdge(int y) { return {0, y}; }
-    static toolkit::Point rightEdge(int y) { return {areaWidth, y}; }
-    static toolkit::Point topEdge(int x) { return {x, 0}; }
-    static toolkit::Point bottomEdge(int x) { return {x, areaHeight}; }
+    static graphics::Point leftEdge(int y) { return {0, y}; }
+    static graphics::Point rightEdge(int y) { return {areaWidth, y}; }
+    static graphics::Point topEdge(int x) { return {x, 0}; }
+    static graphics::Point bottomEdge(int x) { return {x, areaHeight}; }
 
 private:
     void ensurePicture();
-    void changed(const toolkit::Rect& area);
+    void changed(const graphics::Rect& area);
     // Draws a line from the pen position, recorded in the open step.
-    void lineTo(toolkit::Point p);
+    void lineTo(graphics::Point p);
     // Draws a finger's line from `from` to `to`.
-    void fingerLine(int finger, toolkit::Point from, toolkit::Point to);
+    void fingerLine(int finger, graphics::Point from, graphics::Point to);
     // Ends the open step, whatever still draws.
     void endStep();
     void endStepUnlessDrawing();
     void historyChanged();
     // Undoes or redoes one step of the history.
-    void travel(toolkit::Rect (History::*step)(toolkit::Bitmap&));
+    void travel(graphics::Rect (History::*step)(graphics::Bitmap&));
 
-    toolkit::Bitmap picture_;
+    graphics::Bitmap picture_;
     bool hasPicture_ = false;
     // Holds the pen; it draws on picture_, which a replace refills in place.
-    toolkit::Canvas canvas_;
+    graphics::Canvas canvas_;
     bool stepOpen_ = false;
     // A stroke from the pen position goes on.
     bool penStroke_ = false;
     // The last point of each finger that draws.
-    std::map<int, toolkit::Point> fingers_;
+    std::map<int, graphics::Point> fingers_;
     History history_;
 };
 

@@ -1,7 +1,7 @@
 #include "storage/picture_files.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/files.h"
+#include "graphics/bmp.h"
+#include "storage/files.h"
 
 #include <filesystem>
 
@@ -12,20 +12,20 @@ std::string pathOf(const FolderSource& folder, std::string_view fileName) {
 }
 
 bool holdsPicture(const std::string& path) {
-    if (!toolkit::files::exists(path))
+    if (!storage::files::exists(path))
         return false;
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     return error || size > 0;
 }
 
-toolkit::Bitmap readPicture(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = toolkit::files::readAll(path);
-    return toolkit::bmp::read(bytes);
+graphics::Bitmap readPicture(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = storage::files::readAll(path);
+    return graphics::bmp::read(bytes);
 }
 
-void savePicture(const toolkit::Bitmap& picture, const std::string& path) {
-    toolkit::files::writeAtomically(path, toolkit::bmp::write(picture));
+void savePicture(const graphics::Bitmap& picture, const std::string& path) {
+    storage::files::writeAtomically(path, graphics::bmp::write(picture));
 }
 
 } // namespace storage

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <functional>
 #include <string>
@@ -21,10 +21,10 @@ std::string pathOf(const FolderSource& folder, std::string_view fileName);
 // a file of zero length, holds none.
 bool holdsPicture(const std::string& path);
 
-// Reads a picture file; throws toolkit::Error with the program's messages.
-toolkit::Bitmap readPicture(const std::string& path);
+// Reads a picture file; throws graphics::Error with the program's messages.
+graphics::Bitmap readPicture(const std::string& path);
 
 // Writes the picture to the file, replacing it whole or not at all.
-void savePicture(const toolkit::Bitmap& picture, const std::string& path);
+void savePicture(const graphics::Bitmap& picture, const std::string& path);
 
 } // namespace storage

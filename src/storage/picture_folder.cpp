@@ -1,6 +1,6 @@
 #include "storage/picture_folder.h"
 
-#include "toolkit/files.h"
+#include "storage/files.h"
 
 namespace storage {
 
@@ -10,15 +10,15 @@ constexpr bool packagedBuild = QUARVEL_PACKAGED;
 } // namespace
 
 std::string userPictureFolder() {
-    std::string folder = toolkit::files::userDataFolder();
-    toolkit::files::makeFolders(folder);
+    std::string folder = storage::files::userDataFolder();
+    storage::files::makeFolders(folder);
     return folder;
 }
 
 FolderSource pictureFolder() {
     if (packagedBuild)
         return &userPictureFolder;
-    return &toolkit::files::programFolder;
+    return &storage::files::programFolder;
 }
 
 } // namespace storage

@@ -1,7 +1,7 @@
 #include "storage/rescue.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/files.h"
+#include "graphics/bmp.h"
+#include "storage/files.h"
 
 #include <cstdio>
 
@@ -19,21 +19,21 @@ std::string stamp(std::time_t when) {
 
 } // namespace
 
-std::string keepRescueCopy(const toolkit::Bitmap& picture, const std::string& dataFolder,
+std::string keepRescueCopy(const graphics::Bitmap& picture, const std::string& dataFolder,
                            std::time_t when) {
     const std::string folder = dataFolder + "rescued/";
-    toolkit::files::makeFolders(folder);
+    storage::files::makeFolders(folder);
     const std::string base = "LastBMP-" + stamp(when);
-    return toolkit::files::writeNewFile(
+    return storage::files::writeNewFile(
         folder,
         [&](int attempt) {
             return attempt == 1 ? base + ".bmp" : base + "-" + std::to_string(attempt) + ".bmp";
         },
-        toolkit::bmp::write(picture));
+        graphics::bmp::write(picture));
 }
 
-std::string keepRescueCopy(const toolkit::Bitmap& picture) {
-    return keepRescueCopy(picture, toolkit::files::userDataFolder(), std::time(nullptr));
+std::string keepRescueCopy(const graphics::Bitmap& picture) {
+    return keepRescueCopy(picture, storage::files::userDataFolder(), std::time(nullptr));
 }
 
 } // namespace storage

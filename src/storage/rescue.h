@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <ctime>
 #include <string>
@@ -11,11 +11,11 @@ namespace storage {
 // user's data folder, "rescued/LastBMP-YYYYMMDD-HHMMSS.bmp" (local time), in folders
 // private to the user. A copy of the same second already there is kept; the new one
 // gets "-2", "-3", ... before ".bmp". Returns the full path of the copy; throws
-// toolkit::Error when it cannot be written.
-std::string keepRescueCopy(const toolkit::Bitmap& picture);
+// graphics::Error when it cannot be written.
+std::string keepRescueCopy(const graphics::Bitmap& picture);
 
 // The same with the data folder (ending with '/') and the moment given.
-std::string keepRescueCopy(const toolkit::Bitmap& picture, const std::string& dataFolder,
+std::string keepRescueCopy(const graphics::Bitmap& picture, const std::string& dataFolder,
                            std::time_t when);
 
 } // namespace storage

@@ -1,8 +1,8 @@
 #include "storage/stale_temporaries.h"
 
+#include "storage/files.h"
 #include "storage/picture_files.h"
-#include "storage/picture_slots.h"
-#include "toolkit/files.h"
+#include "storage/slot_files.h"
 
 #include <vector>
 
@@ -10,9 +10,8 @@ namespace storage {
 
 void removeStaleTemporaries(const std::string& programFolder) {
     std::vector<std::string> names{lastPictureFile, swapFile};
-    for (const SlotRow& slot : slotTable)
-        names.emplace_back(slot.file);
-    toolkit::files::removeStaleTemporaries(programFolder, names);
+    names.insert(names.end(), slotFiles.begin(), slotFiles.end());
+    files::removeStaleTemporaries(programFolder, names);
 }
 
 } // namespace storage

@@ -1,7 +1,7 @@
 // The About box as built: window settings, controls, fonts and the look of
 // its panel and picture.
 
-#include "app/about/about_box.h"
+#include "host/about/about_box.h"
 #include "qt_printers.h"
 
 #include <QApplication>

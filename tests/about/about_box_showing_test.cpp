@@ -1,6 +1,6 @@
 // Showing and closing the About box beside a main window.
 
-#include "app/about/about_box.h"
+#include "host/about/about_box.h"
 #include "qt_printers.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/about/centring.h"
+#include "host/about/centring.h"
 #include "qt_printers.h"
 
 #include <gtest/gtest.h>

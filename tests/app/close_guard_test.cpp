@@ -4,9 +4,9 @@
 #include "app/close_guard.h"
 #include "main_screen_fixture.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/error.h"
-#include "toolkit/files.h"
+#include "graphics/bmp.h"
+#include "graphics/error.h"
+#include "storage/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -79,11 +79,11 @@ TEST(CloseGuard, Sequences) {
             [&] {
                 ++saves;
                 if (!step->saveWorks)
-                    throw toolkit::Error(failure);
+                    throw graphics::Error(failure);
             },
             [&]() -> std::string {
                 if (!step->rescueWorks)
-                    throw toolkit::Error("Cannot create file /data/rescued/LastBMP-1.bmp");
+                    throw graphics::Error("Cannot create file /data/rescued/LastBMP-1.bmp");
                 return "/data/rescued/LastBMP-1.bmp";
             },
             [&](const std::string& message) { reports.push_back(message); }, [&] { return now; });
@@ -123,7 +123,7 @@ TEST(CloseGuard, EndedFromOutsideWhileTheFailureIsShown) {
     guard.emplace(
         [&] {
             ++saves;
-            throw toolkit::Error(failure);
+            throw graphics::Error(failure);
         },
         [] { return std::string("/data/rescued/LastBMP-1.bmp"); },
         [&](const std::string&) { saidAtTheEnd = guard->programEnding(); });
@@ -137,7 +137,7 @@ TEST(CloseGuard, EndedFromOutsideWhileTheFailureIsShown) {
 class CloseWithRescueTest : public MainScreenTest {
 protected:
     // Where rescue copies go: the test executable's private data folder.
-    static std::string rescued() { return toolkit::files::userDataFolder() + "rescued/"; }
+    static std::string rescued() { return storage::files::userDataFolder() + "rescued/"; }
     static std::vector<fs::path> rescueCopies() {
         std::vector<fs::path> copies;
         std::error_code ignored;
@@ -157,10 +157,10 @@ protected:
         fs::remove_all(folder.path());
     }
     void expectTheDotIn(const fs::path& copy) {
-        const toolkit::Bitmap picture = toolkit::bmp::read(toolkit::files::readAll(copy));
+        const graphics::Bitmap picture = graphics::bmp::read(storage::files::readAll(copy));
         EXPECT_EQ(picture.width(), 600);
         EXPECT_EQ(picture.pixel(10, 10), black);
-        EXPECT_EQ(picture.pixel(300, 300), (toolkit::Rgb{255, 255, 255}));
+        EXPECT_EQ(picture.pixel(300, 300), (graphics::Rgb{255, 255, 255}));
     }
 };
 
@@ -202,15 +202,15 @@ TEST_F(CloseWithRescueTest, WhenEvenTheRescueFailsTheMessageSaysSo) {
     startWithNowhereToSave();
     // The data folder's place is taken by a file.
     std::error_code ignored;
-    fs::remove_all(toolkit::files::userDataFolder(), ignored);
+    fs::remove_all(storage::files::userDataFolder(), ignored);
     std::ofstream(
-        toolkit::files::userDataFolder().substr(0, toolkit::files::userDataFolder().size() - 1))
+        storage::files::userDataFolder().substr(0, storage::files::userDataFolder().size() - 1))
         << "in the way";
     const std::optional<std::string> said = mainScreen().programEnding();
     EXPECT_EQ(said,
               "The painting could not be kept: Cannot create file " + folder.file("LastBMP.bmp"));
     fs::remove(
-        toolkit::files::userDataFolder().substr(0, toolkit::files::userDataFolder().size() - 1));
+        storage::files::userDataFolder().substr(0, storage::files::userDataFolder().size() - 1));
 }
 
 } // namespace

@@ -4,13 +4,13 @@
 namespace apptest {
 namespace {
 
-using toolkit::Held;
-using toolkit::Point;
-using toolkit::PointerButton;
-using toolkit::Rect;
+using graphics::Point;
+using graphics::Rect;
+using ui::Held;
+using ui::PointerButton;
 
 // The smallest rectangle holding every pixel of the colour.
-Rect boundsOf(const toolkit::Bitmap& b, toolkit::Rgb colour) {
+Rect boundsOf(const graphics::Bitmap& b, graphics::Rgb colour) {
     Rect r;
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x)
@@ -25,11 +25,11 @@ protected:
 };
 
 TEST_F(DrawingBoardTest, StartsWhiteWithABlackPenOfWidthFourAtTheOrigin) {
-    const toolkit::Bitmap& p = *controls().painting.picture();
+    const graphics::Bitmap& p = *controls().painting.picture();
     EXPECT_EQ(p.width(), 600);
     EXPECT_EQ(p.height(), 512);
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
     EXPECT_EQ(mainScreen().painting().penPosition(), (Point{0, 0}));
     EXPECT_TRUE(services.errors.empty());
@@ -148,7 +148,7 @@ TEST_F(DrawingBoardTest, ARightStrokeOverAColumnReentersFromTheBorder) {
         EXPECT_EQ(paintingPixel(x, 250), black) << x;
     // Nothing was drawn between where the pointer left and where it came back.
     EXPECT_EQ(paintingPixel(10, 175), white);
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
 }
 
 TEST_F(DrawingBoardTest, MovesAroundThePaintingPutThePenOnItsBorder) {
@@ -200,19 +200,19 @@ TEST_F(DrawingBoardTest, ClearingWhitensAndKeepsThePen) {
     mainScreen().clearPainting();
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
     EXPECT_EQ(mainScreen().painting().penPosition(), (Point{500, 100}));
     moveOnPainting(500, 200, Held::Left);
     EXPECT_EQ(paintingPixel(500, 150), black);
 }
 
 TEST_F(DrawingBoardTest, PicturesOfOtherSizesTakeStrokesAtThePointersPixel) {
-    mainScreen().painting().replace(toolkit::Bitmap::filled(300, 256, white));
+    mainScreen().painting().replace(graphics::Bitmap::filled(300, 256, white));
     mainScreen().painting().setLineWidth(4);
     pressOnPainting(100, 100);
     EXPECT_EQ(paintingPixel(100, 100), black);
     // Shown stretched: the dot appears at twice the position and size.
-    const toolkit::Bitmap shown = screen();
+    const graphics::Bitmap shown = screen();
     EXPECT_EQ(shown.pixel(65 + 200, 65 + 200), black);
     EXPECT_EQ(shown.pixel(65 + 197, 65 + 200), black);
     EXPECT_EQ(shown.pixel(65 + 192, 65 + 200), white);
@@ -226,7 +226,7 @@ TEST_F(DrawingBoardTest, PicturesOfOtherSizesTakeStrokesAtThePointersPixel) {
 }
 
 TEST_F(DrawingBoardTest, ClearingALargePictureWhitensOnlyItsTopLeftPart) {
-    mainScreen().painting().replace(toolkit::Bitmap::filled(1200, 1024, black));
+    mainScreen().painting().replace(graphics::Bitmap::filled(1200, 1024, black));
     mainScreen().clearPainting();
     EXPECT_EQ(paintingPixel(599, 511), white);
     EXPECT_EQ(paintingPixel(600, 511), black);

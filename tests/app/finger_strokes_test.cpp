@@ -2,34 +2,34 @@
 // goes on from its own last point, and everything drawn together is one step.
 #include "main_screen_fixture.h"
 
-#include "toolkit/canvas.h"
+#include "graphics/canvas.h"
 
 namespace apptest {
 namespace {
 
-using toolkit::Held;
-using toolkit::Point;
-using toolkit::PointerButton;
+using graphics::Point;
+using ui::Held;
+using ui::PointerButton;
 
 class FingerStrokesTest : public MainScreenTest {
 protected:
     void SetUp() override { start(); }
 
-    void finger(void (toolkit::PointerRouter::*what)(const toolkit::PointerEvent&), int id,
+    void finger(void (ui::PointerRouter::*what)(const ui::PointerEvent&), int id,
                 Point inPainting) {
-        toolkit::PointerEvent e;
+        ui::PointerEvent e;
         e.position = {paintingOrigin.x + inPainting.x, paintingOrigin.y + inPainting.y};
         e.id = id;
         (router().*what)(e);
     }
-    void down(int id, Point p) { finger(&toolkit::PointerRouter::touchDown, id, p); }
-    void slide(int id, Point p) { finger(&toolkit::PointerRouter::touchMove, id, p); }
-    void up(int id, Point p) { finger(&toolkit::PointerRouter::touchUp, id, p); }
+    void down(int id, Point p) { finger(&ui::PointerRouter::touchDown, id, p); }
+    void slide(int id, Point p) { finger(&ui::PointerRouter::touchMove, id, p); }
+    void up(int id, Point p) { finger(&ui::PointerRouter::touchUp, id, p); }
 
     // Pixels that differ from white with these black strokes of width 4.
     int differencesFrom(const std::vector<std::vector<Point>>& strokes) {
-        toolkit::Bitmap expected = toolkit::Bitmap::filled(600, 512, white);
-        toolkit::Canvas canvas(expected);
+        graphics::Bitmap expected = graphics::Bitmap::filled(600, 512, white);
+        graphics::Canvas canvas(expected);
         canvas.pen.width = 4;
         for (const auto& stroke : strokes) {
             canvas.moveTo(stroke.front());

@@ -8,7 +8,7 @@ namespace apptest {
 void MainScreenTest::start() {
     screen_ = std::make_unique<app::MainScreen>(app, [this] { return folder.path(); });
     app.handle([this] { screen_->start(); });
-    router_ = std::make_unique<toolkit::PointerRouter>(screen_->window(), app);
+    router_ = std::make_unique<ui::PointerRouter>(screen_->window(), app);
     services.onClose = [this] { closed = screen_->closeRequested(); };
 }
 
@@ -17,39 +17,38 @@ bool MainScreenTest::close() {
     return closed;
 }
 
-void MainScreenTest::press(toolkit::Point p, toolkit::PointerButton b, toolkit::Held s,
-                           bool doubleClick) {
+void MainScreenTest::press(graphics::Point p, ui::PointerButton b, ui::Held s, bool doubleClick) {
     router_->press({.position = p, .button = b, .held = s, .doubleClick = doubleClick});
 }
 
-void MainScreenTest::move(toolkit::Point p, toolkit::Held s) {
+void MainScreenTest::move(graphics::Point p, ui::Held s) {
     router_->move({.position = p, .held = s});
 }
 
-void MainScreenTest::release(toolkit::Point p, toolkit::PointerButton b, toolkit::Held s) {
+void MainScreenTest::release(graphics::Point p, ui::PointerButton b, ui::Held s) {
     router_->release({.position = p, .button = b, .held = s});
 }
 
-void MainScreenTest::pressOnPainting(int x, int y, toolkit::PointerButton b) {
-    press({paintingOrigin.x + x, paintingOrigin.y + y}, b, toolkit::Held::of(b));
+void MainScreenTest::pressOnPainting(int x, int y, ui::PointerButton b) {
+    press({paintingOrigin.x + x, paintingOrigin.y + y}, b, ui::Held::of(b));
 }
 
-void MainScreenTest::moveOnPainting(int x, int y, toolkit::Held s) {
+void MainScreenTest::moveOnPainting(int x, int y, ui::Held s) {
     move({paintingOrigin.x + x, paintingOrigin.y + y}, s);
 }
 
-toolkit::Bitmap MainScreenTest::screen() const {
-    toolkit::Bitmap target(screen_->window().width(), screen_->window().height(), 32);
-    toolkit::renderWindow(screen_->window(), target, {0, 0, target.width(), target.height()});
+graphics::Bitmap MainScreenTest::screen() const {
+    graphics::Bitmap target(screen_->window().width(), screen_->window().height(), 32);
+    ui::renderWindow(screen_->window(), target, {0, 0, target.width(), target.height()});
     return target;
 }
 
-toolkit::Rgb MainScreenTest::paintingPixel(int x, int y) const {
+graphics::Rgb MainScreenTest::paintingPixel(int x, int y) const {
     return screen_->painting().picture()->pixel(x, y);
 }
 
-int MainScreenTest::countPaintingPixels(toolkit::Rgb colour) const {
-    const toolkit::Bitmap& p = *screen_->painting().picture();
+int MainScreenTest::countPaintingPixels(graphics::Rgb colour) const {
+    const graphics::Bitmap& p = *screen_->painting().picture();
     int n = 0;
     for (int y = 0; y < p.height(); ++y)
         for (int x = 0; x < p.width(); ++x)

@@ -7,16 +7,16 @@
 namespace apptest {
 namespace {
 
-using painting::previewTable;
-using painting::swatchTable;
-using toolkit::Colour;
-using toolkit::Held;
-using toolkit::Point;
-using toolkit::PointerButton;
+using app::previewTable;
+using app::swatchTable;
+using graphics::Colour;
+using graphics::Point;
+using ui::Held;
+using ui::PointerButton;
 
 // Client positions of the middle of each swatch and preview.
 Point swatchCentre(std::size_t i) {
-    const int left = swatchTable[i].column == painting::Column::Left ? 0 : 667;
+    const int left = swatchTable[i].column == app::Column::Left ? 0 : 667;
     return {left + 32, 65 + 64 * static_cast<int>(i % 8) + 32};
 }
 Point previewCentre(std::size_t i) {
@@ -39,7 +39,7 @@ protected:
         std::vector<std::size_t> framed;
         for (std::size_t i = 0; i < previewTable.size(); ++i)
             if (controls().previews[i]->picture()->pixel(1, 1) !=
-                toolkit::colours::buttonFace.resolve())
+                graphics::colours::buttonFace.resolve())
                 framed.push_back(i);
         return framed;
     }
@@ -54,8 +54,8 @@ protected:
         const auto framed = framedPreviews();
         ASSERT_EQ(framed.size(), 1u);
         EXPECT_EQ(previewTable[framed[0]].width, mainScreen().painting().lineWidth());
-        const toolkit::Rgb previewColour =
-            colour == toolkit::colours::white ? black : colour.resolve();
+        const graphics::Rgb previewColour =
+            colour == graphics::colours::white ? black : colour.resolve();
         for (std::size_t i = 0; i < previewTable.size(); ++i)
             EXPECT_EQ(controls().previews[i]->picture()->pixel(32, 32), previewColour) << i;
         EXPECT_EQ(controls().previews[framed[0]]->picture()->pixel(1, 1), previewColour);
@@ -63,12 +63,12 @@ protected:
 };
 
 TEST_F(PaletteTest, StartsWithBlackMarkedAndTheWidthFourPreviewFramed) {
-    EXPECT_EQ(highlightedSwatches(), std::vector<std::size_t>{painting::blackSwatch});
-    EXPECT_EQ(controls().swatches[painting::blackSwatch]->penColour(), toolkit::colours::white);
+    EXPECT_EQ(highlightedSwatches(), std::vector<std::size_t>{app::blackSwatch});
+    EXPECT_EQ(controls().swatches[app::blackSwatch]->penColour(), graphics::colours::white);
     EXPECT_EQ(framedPreviews(), std::vector<std::size_t>{2});
     expectMarksMatchThePen();
     // The frame colours only a band along the border; the rest stays white.
-    const toolkit::Bitmap& line3 = *controls().previews[2]->picture();
+    const graphics::Bitmap& line3 = *controls().previews[2]->picture();
     EXPECT_EQ(line3.pixel(0, 0), black);
     EXPECT_EQ(line3.pixel(1, 63), black);
     EXPECT_EQ(line3.pixel(2, 2), white);
@@ -91,11 +91,11 @@ TEST_F(PaletteTest, HoveringChoosesUnlessTheLeftOrRightButtonIsHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        move(swatchCentre(painting::blackSwatch));
+        move(swatchCentre(app::blackSwatch));
         move(previewCentre(2));
         move(swatchCentre(2), c.shift);  // Red
         move(previewCentre(4), c.shift); // width 16
-        EXPECT_EQ(mainScreen().painting().colour() == toolkit::colours::red, c.chooses);
+        EXPECT_EQ(mainScreen().painting().colour() == graphics::colours::red, c.chooses);
         EXPECT_EQ(mainScreen().painting().lineWidth() == 16, c.chooses);
         // The pen position follows the edge rule either way.
         EXPECT_EQ(mainScreen().painting().penPosition(), (Point{412 + 32, 512}));
@@ -105,26 +105,27 @@ TEST_F(PaletteTest, HoveringChoosesUnlessTheLeftOrRightButtonIsHeld) {
 
 TEST_F(PaletteTest, ChoosingWhiteDrawsThePreviewsInBlack) {
     move(swatchCentre(0));
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::white);
-    EXPECT_EQ(controls().swatches[0]->penColour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::white);
+    EXPECT_EQ(controls().swatches[0]->penColour(), graphics::colours::black);
     expectMarksMatchThePen();
     move(swatchCentre(1)); // Silver
-    EXPECT_EQ(controls().previews[0]->picture()->pixel(32, 32), toolkit::colours::silver.resolve());
-    move(swatchCentre(painting::blackSwatch));
-    EXPECT_EQ(controls().swatches[0]->penColour(), toolkit::colours::white);
+    EXPECT_EQ(controls().previews[0]->picture()->pixel(32, 32),
+              graphics::colours::silver.resolve());
+    move(swatchCentre(app::blackSwatch));
+    EXPECT_EQ(controls().swatches[0]->penColour(), graphics::colours::white);
     expectMarksMatchThePen();
 }
 
 TEST_F(PaletteTest, AMoveOverTheCurrentChoiceRepaintsNothing) {
-    std::vector<toolkit::Rect> repaints;
+    std::vector<graphics::Rect> repaints;
     mainScreen().window().setRepaintListener(
-        [&](const toolkit::Rect& r) { repaints.push_back(r); });
-    const toolkit::Bitmap before = screen();
-    move(swatchCentre(painting::blackSwatch));
+        [&](const graphics::Rect& r) { repaints.push_back(r); });
+    const graphics::Bitmap before = screen();
+    move(swatchCentre(app::blackSwatch));
     move(previewCentre(2));
     move(swatchCentre(3), Held::Right); // Yellow, but with the right button held
     EXPECT_TRUE(repaints.empty());
-    const toolkit::Bitmap after = screen();
+    const graphics::Bitmap after = screen();
     for (int y = 0; y < after.height(); ++y)
         ASSERT_EQ(std::memcmp(before.row(y), after.row(y), after.stride()), 0) << y;
     move(swatchCentre(3));
@@ -134,14 +135,14 @@ TEST_F(PaletteTest, AMoveOverTheCurrentChoiceRepaintsNothing) {
 TEST_F(PaletteTest, ALeftPressOnASwatchDoesNotChooseWhileHeld) {
     press(swatchCentre(5), PointerButton::Left, Held::Left);
     move(swatchCentre(5), Held::Left);
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
     // Captured: moving over another swatch still reaches the pressed one.
     move(swatchCentre(6), Held::Left);
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
     EXPECT_EQ(mainScreen().painting().penPosition(), (Point{0, 6 * 64 + 32}));
     release(swatchCentre(6), PointerButton::Left);
     move(swatchCentre(5));
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::aqua);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::aqua);
 }
 
 TEST_F(PaletteTest, StrokesTakeTheChosenColourAndWidth) {
@@ -149,8 +150,8 @@ TEST_F(PaletteTest, StrokesTakeTheChosenColourAndWidth) {
     move(previewCentre(3)); // width 8
     pressOnPainting(300, 300);
     moveOnPainting(400, 300, Held::Left);
-    EXPECT_EQ(paintingPixel(350, 296), toolkit::colours::red.resolve());
-    EXPECT_EQ(paintingPixel(350, 303), toolkit::colours::red.resolve());
+    EXPECT_EQ(paintingPixel(350, 296), graphics::colours::red.resolve());
+    EXPECT_EQ(paintingPixel(350, 303), graphics::colours::red.resolve());
     EXPECT_EQ(paintingPixel(350, 295), white);
     EXPECT_EQ(paintingPixel(350, 304), white);
 }

@@ -1,8 +1,8 @@
 // The painting kept in LastBMP.bmp between runs.
 #include "main_screen_fixture.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/files.h"
+#include "graphics/bmp.h"
+#include "storage/files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,14 +10,14 @@
 namespace apptest {
 namespace {
 
-using toolkit::Bitmap;
-using toolkit::PointerButton;
+using graphics::Bitmap;
+using ui::PointerButton;
 namespace fs = std::filesystem;
 
 class PersistenceTest : public MainScreenTest {
 protected:
     std::string last() { return folder.file("LastBMP.bmp"); }
-    Bitmap readLast() { return toolkit::bmp::read(toolkit::files::readAll(last())); }
+    Bitmap readLast() { return graphics::bmp::read(storage::files::readAll(last())); }
 };
 
 TEST_F(PersistenceTest, APaintingComesBackAtTheNextStart) {
@@ -30,8 +30,8 @@ TEST_F(PersistenceTest, APaintingComesBackAtTheNextStart) {
     ASSERT_TRUE(close());
     EXPECT_EQ(fs::file_size(last()), 1'228'854u);
     start();
-    EXPECT_EQ(paintingPixel(200, 200), toolkit::colours::red.resolve());
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(paintingPixel(200, 200), graphics::colours::red.resolve());
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
     EXPECT_TRUE(services.errors.empty());
 }
@@ -47,7 +47,7 @@ TEST_F(PersistenceTest, EveryCloseWritesThePaintingAgain) {
 
 TEST_F(PersistenceTest, PicturesFromOtherProgramsKeepTheirSizeAndForm) {
     Bitmap small(300, 256, 8);
-    std::vector<toolkit::Rgb> palette(256);
+    std::vector<graphics::Rgb> palette(256);
     for (int i = 0; i < 256; ++i)
         palette[i] = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), 7};
     palette[0] = {0, 0, 0};
@@ -55,7 +55,7 @@ TEST_F(PersistenceTest, PicturesFromOtherProgramsKeepTheirSizeAndForm) {
     small.setPalette(palette);
     for (int y = 0; y < 256; ++y)
         small.fillSpan(y, 0, 300, 255);
-    toolkit::files::writeAtomically(last(), toolkit::bmp::write(small));
+    storage::files::writeAtomically(last(), graphics::bmp::write(small));
     start();
     pressOnPainting(100, 100);
     ASSERT_TRUE(close());
@@ -96,7 +96,7 @@ TEST_F(PersistenceTest, ADamagedFileIsReportedAndEndsTheStartUp) {
     EXPECT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
     // The steps after the load did not run: default pen, nothing marked.
     EXPECT_EQ(mainScreen().painting().lineWidth(), 1);
-    EXPECT_EQ(controls().swatches[painting::blackSwatch]->penColour(), toolkit::colours::black);
+    EXPECT_EQ(controls().swatches[app::blackSwatch]->penColour(), graphics::colours::black);
     EXPECT_FALSE(controls().previews[0]->picture() != nullptr);
     EXPECT_FALSE(controls().thumbnails[0]->picture() != nullptr);
     // The painting still works, and the damaged file stays until a close.

@@ -1,14 +1,15 @@
 // Press-and-release picture buttons and the click flags.
 #include "main_screen_fixture.h"
+#include "storage/slot_files.h"
 
 #include <filesystem>
 
 namespace apptest {
 namespace {
 
-using toolkit::Held;
-using toolkit::Point;
-using toolkit::PointerButton;
+using graphics::Point;
+using ui::Held;
+using ui::PointerButton;
 
 constexpr Point clearButton{32, 32};
 constexpr Point stopButton{698, 32};
@@ -27,8 +28,8 @@ class PictureButtonTest : public MainScreenTest {
 protected:
     void SetUp() override {
         start();
-        mainScreen().window().setRepaintListener([this](const toolkit::Rect& r) {
-            clears += r == toolkit::Rect{65, 65, 665, 577};
+        mainScreen().window().setRepaintListener([this](const graphics::Rect& r) {
+            clears += r == graphics::Rect{65, 65, 665, 577};
         });
     }
     // A mark on the painting, to see whether a swap took it away.
@@ -38,7 +39,7 @@ protected:
         clears = 0;
     }
     bool slotFileExists(int slot) {
-        return std::filesystem::exists(folder.file(storage::slotTable[slot - 1].file));
+        return std::filesystem::exists(folder.file(storage::slotFiles[slot - 1]));
     }
     bool paintingIsWhite() { return countPaintingPixels(white) == 600 * 512; }
 
@@ -78,7 +79,7 @@ TEST_F(PictureButtonTest, ALeftPressOnAThumbnailDraggedOutOfTheWindowStillSwaps)
     release(outsideWindow, PointerButton::Left);
     EXPECT_TRUE(slotFileExists(2));
     EXPECT_TRUE(paintingIsWhite()); // the mark went into the slot, nothing was drawn
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
 }
 
@@ -158,7 +159,7 @@ TEST_F(PictureButtonTest, ADragFromThePaintingOntoStopDoesNotClose) {
 
 TEST_F(PictureButtonTest, ADoubleClickOnAThumbnailSwapsTwice) {
     drawMark();
-    const toolkit::Bitmap drawn = *controls().painting.picture();
+    const graphics::Bitmap drawn = *controls().painting.picture();
     press(thumbnail(4), PointerButton::Left, leftHeld);
     release(thumbnail(4), PointerButton::Left);
     press(thumbnail(4), PointerButton::Left, Held::Left, true);

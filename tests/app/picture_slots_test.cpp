@@ -1,8 +1,9 @@
 // Parking the painting in the five slots and bringing it back.
 #include "main_screen_fixture.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/files.h"
+#include "graphics/bmp.h"
+#include "storage/files.h"
+#include "storage/slot_files.h"
 
 #include <filesystem>
 #include <fstream>
@@ -10,23 +11,23 @@
 namespace apptest {
 namespace {
 
-using toolkit::Bitmap;
-using toolkit::Held;
-using toolkit::PointerButton;
-using toolkit::samePixels;
+using graphics::Bitmap;
+using graphics::samePixels;
+using ui::Held;
+using ui::PointerButton;
 namespace fs = std::filesystem;
 
 void writePicture(const std::string& path, const Bitmap& b) {
-    toolkit::files::writeAtomically(path, toolkit::bmp::write(b));
+    storage::files::writeAtomically(path, graphics::bmp::write(b));
 }
 
 Bitmap readBack(const std::string& path) {
-    return toolkit::bmp::read(toolkit::files::readAll(path));
+    return graphics::bmp::read(storage::files::readAll(path));
 }
 
 class PictureSlotsTest : public MainScreenTest {
 protected:
-    std::string slotFile(int slot) { return folder.file(storage::slotTable[slot - 1].file); }
+    std::string slotFile(int slot) { return folder.file(storage::slotFiles[slot - 1]); }
     void drawMark(int x, int y) {
         pressOnPainting(x, y);
         release({65 + x, 65 + y}, PointerButton::Left);
@@ -36,7 +37,7 @@ protected:
 
 TEST_F(PictureSlotsTest, AFirstStartShowsFiveWhiteThumbnailsAndWritesNoFile) {
     start();
-    for (const toolkit::Image* t : controls().thumbnails) {
+    for (const ui::Image* t : controls().thumbnails) {
         ASSERT_TRUE(t->picture() != nullptr);
         EXPECT_EQ(t->picture()->width(), 64);
         for (int i = 0; i < 64; ++i)
@@ -54,27 +55,26 @@ TEST_F(PictureSlotsTest, SwappingAnEmptySlotParksThePaintingAndStartsAWhiteOne) 
     mainScreen().swapSlot(2);
     EXPECT_TRUE(samePixels(readBack(slotFile(3)), drawn));
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::red);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::red);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
     // The thumbnail shows the parked painting, shrunk to 64 by 64 on screen:
     // the dot covers most of the thumbnail pixel at its centre.
     EXPECT_EQ(controls().thumbnails[2]->picture()->pixel(300, 256),
-              toolkit::colours::red.resolve());
-    const toolkit::Rgb shown = screen().pixel(65 + 268 + 32, 32);
+              graphics::colours::red.resolve());
+    const graphics::Rgb shown = screen().pixel(65 + 268 + 32, 32);
     EXPECT_EQ(shown.r, 255);
     EXPECT_LT(shown.g, 128);
     EXPECT_EQ(shown.g, shown.b);
-    EXPECT_EQ(services.cursorChanges,
-              (std::vector{toolkit::Cursor::Busy, toolkit::Cursor::Default}));
+    EXPECT_EQ(services.cursorChanges, (std::vector{ui::Cursor::Busy, ui::Cursor::Default}));
 }
 
 TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
     Bitmap parked = Bitmap::filled(600, 512, white);
-    parked.setPixel(5, 5, toolkit::Rgb{0, 0, 255});
+    parked.setPixel(5, 5, graphics::Rgb{0, 0, 255});
     writePicture(slotFile(1), parked);
     start();
-    EXPECT_EQ(controls().thumbnails[0]->picture()->pixel(5, 5), (toolkit::Rgb{0, 0, 255}));
+    EXPECT_EQ(controls().thumbnails[0]->picture()->pixel(5, 5), (graphics::Rgb{0, 0, 255}));
     move({699, 65 + 256 + 5}); // Green
     drawMark(100, 100);
     moveOnPainting(200, 200);
@@ -82,10 +82,10 @@ TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
     mainScreen().swapSlot(0);
     EXPECT_TRUE(samePixels(painting(), parked));
     EXPECT_TRUE(samePixels(readBack(slotFile(1)), drawn));
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::green);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::green);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
     // A new picture: its pen position starts at the origin.
-    EXPECT_EQ(mainScreen().painting().penPosition(), (toolkit::Point{0, 0}));
+    EXPECT_EQ(mainScreen().painting().penPosition(), (graphics::Point{0, 0}));
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
     // Twice in a row puts everything back.
     mainScreen().swapSlot(0);
@@ -105,7 +105,7 @@ TEST_F(PictureSlotsTest, TheMenuItemAndTheThumbnailSwapAlike) {
 }
 
 TEST_F(PictureSlotsTest, APictureOfAnotherSizeComesInAtItsOwnSize) {
-    writePicture(slotFile(4), Bitmap::filled(800, 600, toolkit::Rgb{0, 128, 0}));
+    writePicture(slotFile(4), Bitmap::filled(800, 600, graphics::Rgb{0, 128, 0}));
     start();
     drawMark(10, 10);
     const Bitmap drawn = painting();
@@ -118,7 +118,7 @@ TEST_F(PictureSlotsTest, APictureOfAnotherSizeComesInAtItsOwnSize) {
     mainScreen().swapSlot(1);
     EXPECT_EQ(readBack(slotFile(2)).width(), 800);
     EXPECT_EQ(paintingPixel(599, 511), white);
-    EXPECT_EQ(paintingPixel(700, 550), (toolkit::Rgb{0, 128, 0}));
+    EXPECT_EQ(paintingPixel(700, 550), (graphics::Rgb{0, 128, 0}));
 }
 
 TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
@@ -136,7 +136,7 @@ TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     EXPECT_EQ(services.errors.back(), "Bitmap image is not valid.");
     EXPECT_TRUE(samePixels(painting(), drawn));
     EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
-    EXPECT_EQ(services.cursor, toolkit::Cursor::Default);
+    EXPECT_EQ(services.cursor, ui::Cursor::Default);
     std::ifstream in(slotFile(2));
     std::string text;
     std::getline(in, text);
@@ -160,7 +160,7 @@ TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen
         TempFolder fresh;
         fs::create_directory(fresh.file(c.blockedName));
         fs::create_directory(fresh.file(c.blockedName) + "/keep");
-        const Bitmap parked = Bitmap::filled(64, 64, toolkit::Rgb{0, 0, 128});
+        const Bitmap parked = Bitmap::filled(64, 64, graphics::Rgb{0, 0, 128});
         if (c.slotFilled)
             writePicture(fresh.file("BMP3.bmp"), parked);
         services.errors.clear();
@@ -176,9 +176,9 @@ TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen
         if (c.slotFilled) {
             EXPECT_TRUE(samePixels(readBack(fresh.file("BMP3.bmp")), parked));
         }
-        EXPECT_EQ(screen.painting().colour(), toolkit::colours::black);
+        EXPECT_EQ(screen.painting().colour(), graphics::colours::black);
         EXPECT_EQ(screen.painting().lineWidth(), 4);
-        EXPECT_EQ(services.cursor, toolkit::Cursor::Default);
+        EXPECT_EQ(services.cursor, ui::Cursor::Default);
     }
 }
 

@@ -6,8 +6,9 @@
 // the seed, so a failure can be replayed.
 #include "main_screen_fixture.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/files.h"
+#include "graphics/bmp.h"
+#include "storage/files.h"
+#include "storage/slot_files.h"
 
 #include <algorithm>
 #include <array>
@@ -23,13 +24,13 @@
 namespace apptest {
 namespace {
 
-using painting::previewTable;
-using painting::swatchTable;
-using storage::slotTable;
-using toolkit::Bitmap;
-using toolkit::Held;
-using toolkit::Point;
-using toolkit::PointerButton;
+using app::previewTable;
+using app::slotTable;
+using app::swatchTable;
+using graphics::Bitmap;
+using graphics::Point;
+using ui::Held;
+using ui::PointerButton;
 namespace fs = std::filesystem;
 
 constexpr int clientWidth = 731;
@@ -122,7 +123,7 @@ struct Outcome {
 struct WindowModel {
     std::optional<Place> captured;
     app::ClickFlags flags{};
-    toolkit::Colour colour = toolkit::colours::black;
+    graphics::Colour colour = graphics::colours::black;
     int width = 4;
     Point pen{0, 0};
 
@@ -171,7 +172,7 @@ struct WindowModel {
         case Kind::Swatch:
             if (!drawing)
                 colour = swatchTable[to.index].fill;
-            pen = {swatchTable[to.index].column == painting::Column::Left ? 0 : paintingWidth, y};
+            pen = {swatchTable[to.index].column == app::Column::Left ? 0 : paintingWidth, y};
             break;
         case Kind::Preview:
             if (!drawing)
@@ -381,18 +382,18 @@ bool samePicture(const Bitmap& a, const Bitmap& b) {
     return true;
 }
 
-std::string nameOf(toolkit::Colour c) {
-    for (const painting::SwatchRow& s : swatchTable)
+std::string nameOf(graphics::Colour c) {
+    for (const app::SwatchRow& s : swatchTable)
         if (s.fill == c)
             return s.name;
-    const toolkit::Rgb rgb = c.resolve();
+    const graphics::Rgb rgb = c.resolve();
     std::ostringstream text;
     text << '(' << int{rgb.r} << ", " << int{rgb.g} << ", " << int{rgb.b} << ')';
     return text.str();
 }
 
 Bitmap readBack(const std::string& path) {
-    return toolkit::bmp::read(toolkit::files::readAll(path));
+    return graphics::bmp::read(storage::files::readAll(path));
 }
 
 long long fromEnvironment(const char* name, long long fallback) {
@@ -521,7 +522,7 @@ private:
             break;
         case Event::Type::Command: {
             // As the host runs a chosen menu item.
-            toolkit::MenuItem* item = mainScreen().window().menu.find(e.command->menuItem);
+            ui::MenuItem* item = mainScreen().window().menu.find(e.command->menuItem);
             ASSERT_NE(item, nullptr) << e.command->menuItem;
             app.handle(item->onChoose);
             break;
@@ -556,13 +557,13 @@ private:
         if (filled)
             model_.pen = {0, 0};
         EXPECT_TRUE(samePicture(painting(), known_)) << "slot " << slot + 1 << " swapped in wrong";
-        EXPECT_TRUE(samePicture(readBack(folder.file(slotTable[slot].file)), *parked))
-            << slotTable[slot].file << " does not hold the parked painting";
+        EXPECT_TRUE(samePicture(readBack(folder.file(storage::slotFiles[slot])), *parked))
+            << storage::slotFiles[slot] << " does not hold the parked painting";
         EXPECT_TRUE(samePicture(*controls().thumbnails[slot]->picture(), *parked))
             << "thumbnail " << slot + 1;
         for (std::size_t s = 0; s < slotTable.size(); ++s)
-            EXPECT_EQ(fs::exists(folder.file(slotTable[s].file)), slots_[s].has_value())
-                << slotTable[s].file;
+            EXPECT_EQ(fs::exists(folder.file(storage::slotFiles[s])), slots_[s].has_value())
+                << storage::slotFiles[s];
     }
 
     // A start finds the painting and the slots as they were left.
@@ -571,7 +572,7 @@ private:
         EXPECT_TRUE(samePicture(painting(), known_)) << "the painting did not come back";
         for (std::size_t s = 0; s < slotTable.size(); ++s) {
             const Bitmap& thumbnail = *controls().thumbnails[s]->picture();
-            const std::string file = folder.file(slotTable[s].file);
+            const std::string file = folder.file(storage::slotFiles[s]);
             if (slots_[s]) {
                 EXPECT_TRUE(samePicture(thumbnail, *slots_[s])) << "thumbnail " << s + 1;
                 EXPECT_TRUE(samePicture(readBack(file), *slots_[s])) << file;
@@ -585,7 +586,7 @@ private:
     // What must hold after every event.
     void checkWindow() {
         ASSERT_TRUE(services.errors.empty()) << services.errors.front();
-        EXPECT_EQ(services.cursor, toolkit::Cursor::Default);
+        EXPECT_EQ(services.cursor, ui::Cursor::Default);
         EXPECT_FALSE(fs::exists(folder.file(storage::swapFile)));
         app::MainScreen& f = mainScreen();
         EXPECT_EQ(f.clickFlags(), model_.flags);
@@ -610,7 +611,7 @@ private:
         std::size_t framed = 0;
         for (std::size_t i = 0; i < previewTable.size(); ++i) {
             if (f.controls().previews[i]->picture()->pixel(1, 1) ==
-                toolkit::colours::buttonFace.resolve())
+                graphics::colours::buttonFace.resolve())
                 continue;
             ++framed;
             EXPECT_EQ(previewTable[i].width, width) << previewTable[i].name;

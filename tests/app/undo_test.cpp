@@ -3,8 +3,8 @@
 // pictures with their click flags and pressed look; and what a close keeps.
 #include "main_screen_fixture.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/files.h"
+#include "graphics/bmp.h"
+#include "storage/files.h"
 
 #include <cstring>
 #include <filesystem>
@@ -15,11 +15,11 @@
 namespace apptest {
 namespace {
 
-using toolkit::Bitmap;
-using toolkit::Held;
-using toolkit::Point;
-using toolkit::PointerButton;
-using toolkit::Rect;
+using graphics::Bitmap;
+using graphics::Point;
+using graphics::Rect;
+using ui::Held;
+using ui::PointerButton;
 namespace fs = std::filesystem;
 
 constexpr Point clearButton{32, 32};
@@ -68,14 +68,14 @@ const StartPicture startPictures[] = {
 Bitmap bandedPicture(const StartPicture& kind) {
     Bitmap picture(kind.width, kind.height, kind.bitsPerPixel);
     if (kind.bitsPerPixel <= 8) {
-        std::vector<toolkit::Rgb> palette(256, {90, 90, 90});
+        std::vector<graphics::Rgb> palette(256, {90, 90, 90});
         palette[0] = {255, 255, 255};
         palette[1] = {0, 0, 0};
         palette[2] = {255, 0, 0};
         palette[3] = {0, 128, 0};
         picture.setPalette(palette);
     }
-    const toolkit::Rgb bands[] = {{255, 255, 255}, {255, 0, 0}, {255, 255, 255}, {0, 128, 0}};
+    const graphics::Rgb bands[] = {{255, 255, 255}, {255, 0, 0}, {255, 255, 255}, {0, 128, 0}};
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); x += 7)
             picture.fillSpan(y, x, std::min(x + 7, picture.width()),
@@ -180,8 +180,8 @@ class UndoTest : public MainScreenTest {
 protected:
     void startWith(const StartPicture& kind) {
         if (kind.width != 0)
-            toolkit::files::writeAtomically(folder.file("LastBMP.bmp"),
-                                            toolkit::bmp::write(bandedPicture(kind)));
+            storage::files::writeAtomically(folder.file("LastBMP.bmp"),
+                                            graphics::bmp::write(bandedPicture(kind)));
         start();
         mainScreen().window().setRepaintListener(
             [this](const Rect& r) { repainted = repainted.united(r); });
@@ -311,9 +311,9 @@ TEST_F(UndoTest, UndoLeavesColourWidthAndPenAsTheyAre) {
     // The click moved the pen along the top edge; undo did not move it back.
     EXPECT_EQ(mainScreen().painting().penPosition(), (Point{undoButton.x - 65, 0}));
     choose("Redo1");
-    EXPECT_EQ(mainScreen().painting().colour(), toolkit::colours::red);
+    EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::red);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
-    EXPECT_EQ(paintingPixel(300, 160), toolkit::colours::red.resolve());
+    EXPECT_EQ(paintingPixel(300, 160), graphics::colours::red.resolve());
 }
 
 TEST_F(UndoTest, AGreyedPictureDoesNothingOnRelease) {
@@ -432,8 +432,8 @@ TEST_F(UndoTest, MovesOverTheUndoAndRedoPicturesPutThePenOnTheTopEdge) {
 TEST_F(UndoTest, TheUndoPictureLooksPressedWhileArmedUnderThePointer) {
     startWith(startPictures[0]);
     perform(Act::StrokeLeft);
-    const toolkit::Image& undo = controls().undoButton;
-    const toolkit::Image& redo = controls().redoButton;
+    const ui::Image& undo = controls().undoButton;
+    const ui::Image& redo = controls().redoButton;
     EXPECT_FALSE(undo.pressed());
     press(undoButton, PointerButton::Left, Held::Left);
     EXPECT_TRUE(undo.pressed());
@@ -499,7 +499,7 @@ TEST_F(UndoTest, ACloseAfterUndoSavesThePaintingAsItIsAndNoHistorySurvives) {
     click(undoButton);
     ASSERT_TRUE(samePicture(picture(), drawn));
     ASSERT_TRUE(close());
-    const Bitmap saved = toolkit::bmp::read(toolkit::files::readAll(folder.file("LastBMP.bmp")));
+    const Bitmap saved = graphics::bmp::read(storage::files::readAll(folder.file("LastBMP.bmp")));
     EXPECT_TRUE(samePicture(saved, drawn));
     std::set<std::string> files;
     for (const fs::directory_entry& file : fs::directory_iterator(folder.path()))

@@ -4,8 +4,8 @@
 #include "host/client_picture.h"
 #include "host/client_widget.h"
 #include "recording_services.h"
-#include "toolkit/router.h"
-#include "toolkit/window.h"
+#include "ui/router.h"
+#include "ui/window.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -21,12 +21,12 @@
 
 namespace {
 
-using toolkit::Control;
-using toolkit::Cursor;
-using toolkit::Held;
-using toolkit::Point;
-using toolkit::PointerButton;
-using toolkit::Rect;
+using graphics::Point;
+using graphics::Rect;
+using ui::Control;
+using ui::Cursor;
+using ui::Held;
+using ui::PointerButton;
 
 struct RoutedEvent {
     std::string control;
@@ -56,7 +56,7 @@ protected:
 
     void watch(Control& control) {
         const auto note = [this, &control](char kind) {
-            return [this, &control, kind](const toolkit::PointerEvent& e) {
+            return [this, &control, kind](const ui::PointerEvent& e) {
                 events.push_back({control.name(), kind, e.button, e.held, e.position.x,
                                   e.position.y, e.doubleClick});
             };
@@ -82,12 +82,11 @@ protected:
     }
 
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
-    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
-    toolkit::Panel& left = form.add<toolkit::Panel>("Left", Rect::ofSize(10, 20, 100, 50));
-    toolkit::Panel& hand =
-        form.add<toolkit::Panel>("Hand", Rect::ofSize(200, 20, 100, 50), Cursor::Hand);
-    toolkit::PointerRouter router{form, app};
+    ui::Application app{services};
+    ui::Window form{"TestForm", "Test 1.0", 731, 642};
+    ui::Panel& left = form.add<ui::Panel>("Left", Rect::ofSize(10, 20, 100, 50));
+    ui::Panel& hand = form.add<ui::Panel>("Hand", Rect::ofSize(200, 20, 100, 50), Cursor::Hand);
+    ui::PointerRouter router{form, app};
     host::ClientWidget widget{form, router};
     std::vector<RoutedEvent> events;
 };
@@ -225,12 +224,12 @@ TEST_F(ClientWidgetTest, PointerShapeFollowsTheControlUnderItOrTheCapturingOne) 
 // test sees exactly which pixels were painted again.
 class Plain : public Control {
 public:
-    Plain(std::string name, Rect bounds, toolkit::Colour colour)
+    Plain(std::string name, Rect bounds, graphics::Colour colour)
         : Control(std::move(name), bounds), colour(colour) {}
-    void paint(toolkit::Bitmap& target, const Rect& clip) const override {
-        toolkit::fillRect(target, clientRect().intersected(clip), colour);
+    void paint(graphics::Bitmap& target, const Rect& clip) const override {
+        ui::fillRect(target, clientRect().intersected(clip), colour);
     }
-    toolkit::Colour colour;
+    graphics::Colour colour;
 };
 
 // Notes the region of every paint event of a widget.
@@ -250,10 +249,10 @@ protected:
 class ClientWidgetRepaint : public ::testing::Test {
 protected:
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
-    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
-    Plain& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), toolkit::colours::red);
-    toolkit::PointerRouter router{form, app};
+    ui::Application app{services};
+    ui::Window form{"TestForm", "Test 1.0", 731, 642};
+    Plain& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), graphics::colours::red);
+    ui::PointerRouter router{form, app};
     host::ClientWidget widget{form, router};
 };
 
@@ -267,7 +266,7 @@ TEST_F(ClientWidgetRepaint, RepaintsOnlyTheRectangleThatChanged) {
     QCoreApplication::processEvents();
     recorder.painted = QRegion();
 
-    plain.colour = toolkit::colours::blue;
+    plain.colour = graphics::colours::blue;
     plain.invalidate(Rect{5, 6, 15, 10}); // local: client (105, 206) to (115, 210)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !recorder.painted.isEmpty(); }));
 
@@ -297,7 +296,7 @@ TEST_F(ClientWidgetRepaint, ArrivesOpaqueInABufferWithAlpha) {
     expectAllOpaque(first);
     EXPECT_EQ(first.pixel(120, 220), qRgb(255, 0, 0));
 
-    plain.colour = toolkit::colours::blue;
+    plain.colour = graphics::colours::blue;
     plain.invalidate(Rect{5, 6, 15, 10});
     const QImage repainted = shown();
     expectAllOpaque(repainted);
@@ -308,15 +307,15 @@ TEST_F(ClientWidgetRepaint, ArrivesOpaqueInABufferWithAlpha) {
 // widget shows that picture as given, without rendering it again, and later
 // repaints go into it.
 TEST_F(ClientWidgetRepaint, StartsFromTheRenderedClientAreaItIsGiven) {
-    toolkit::Bitmap rendered = host::renderClientArea(form);
-    EXPECT_EQ(rendered.pixel(120, 220), (toolkit::Rgb{255, 0, 0}));
+    graphics::Bitmap rendered = host::renderClientArea(form);
+    EXPECT_EQ(rendered.pixel(120, 220), (graphics::Rgb{255, 0, 0}));
     // A mark no control paints: rendering again would wipe it out.
     rendered.setPixel(3, 4, {1, 2, 3});
     host::ClientWidget given{form, router, std::move(rendered)};
     EXPECT_EQ(given.picture().pixel(3, 4), qRgb(1, 2, 3));
     EXPECT_EQ(given.picture().pixel(120, 220), qRgb(255, 0, 0));
 
-    plain.colour = toolkit::colours::blue;
+    plain.colour = graphics::colours::blue;
     plain.invalidate(Rect{5, 6, 15, 10});
     EXPECT_EQ(given.picture().pixel(105, 206), qRgb(0, 0, 255));
     EXPECT_EQ(given.picture().pixel(3, 4), qRgb(1, 2, 3)) << "outside the repaint";
@@ -331,7 +330,7 @@ TEST_F(ClientWidgetRepaint, RefusesARenderedPictureThatDoesNotFitTheWindow) {
                           Case{"shorter", 731, 641, 32}, Case{"24 bits", 731, 642, 24}}) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(
-            host::ClientWidget(form, router, toolkit::Bitmap(c.width, c.height, c.bitsPerPixel)),
+            host::ClientWidget(form, router, graphics::Bitmap(c.width, c.height, c.bitsPerPixel)),
             std::invalid_argument);
     }
 }
@@ -341,20 +340,20 @@ TEST_F(ClientWidgetRepaint, RefusesARenderedPictureThatDoesNotFitTheWindow) {
 class Checkerboard : public Control {
 public:
     using Control::Control;
-    void paint(toolkit::Bitmap& target, const Rect& clip) const override {
+    void paint(graphics::Bitmap& target, const Rect& clip) const override {
         for (int y = clip.top; y < clip.bottom; ++y)
             for (int x = clip.left; x < clip.right; ++x)
-                target.setPixel(x, y,
-                                (x + y) % 2 ? toolkit::Rgb{255, 255, 0} : toolkit::Rgb{0, 0, 128});
+                target.setPixel(
+                    x, y, (x + y) % 2 ? graphics::Rgb{255, 255, 0} : graphics::Rgb{0, 0, 128});
     }
 };
 
 TEST(ClientWidgetPaint, StaysCrispAtFractionalAndDoubleScale) {
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
-    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
+    ui::Application app{services};
+    ui::Window form{"TestForm", "Test 1.0", 731, 642};
     form.add<Checkerboard>("Board", Rect{0, 0, 731, 642});
-    toolkit::PointerRouter router{form, app};
+    ui::PointerRouter router{form, app};
     host::ClientWidget widget{form, router};
 
     for (const double scale : {1.0, 1.5, 2.0}) {

@@ -61,14 +61,14 @@ TEST(HostServices, ApplicationCursorOverridesEveryWindowUntilDefault) {
     host::HostServices services;
     ASSERT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
-    services.setApplicationCursor(toolkit::Cursor::Busy);
+    services.setApplicationCursor(ui::Cursor::Busy);
     ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
 
     // Asked twice, Default still restores everything in one step.
-    services.setApplicationCursor(toolkit::Cursor::Busy);
+    services.setApplicationCursor(ui::Cursor::Busy);
     QGuiApplication::setOverrideCursor(Qt::CrossCursor);
-    services.setApplicationCursor(toolkit::Cursor::Default);
+    services.setApplicationCursor(ui::Cursor::Default);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

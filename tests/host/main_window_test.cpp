@@ -4,8 +4,8 @@
 #include "host/main_window.h"
 #include "host/session_end.h"
 #include "recording_services.h"
-#include "toolkit/router.h"
-#include "toolkit/window.h"
+#include "ui/router.h"
+#include "ui/window.h"
 
 #include <QMenuBar>
 #include <QTest>
@@ -19,11 +19,11 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
-        form.menu = toolkit::MenuItem::submenu(
+        form.menu = ui::MenuItem::submenu(
             "Menu", "",
-            {toolkit::MenuItem::submenu("File1", "File",
-                                        {toolkit::MenuItem::command("Exit", "&Exit", [] {})}),
-             toolkit::MenuItem::command("About1", "About", [] {})});
+            {ui::MenuItem::submenu("File1", "File",
+                                   {ui::MenuItem::command("Exit", "&Exit", [] {})}),
+             ui::MenuItem::command("About1", "About", [] {})});
         window = newWindow();
     }
 
@@ -41,9 +41,9 @@ protected:
     }
 
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
-    toolkit::Window form{"MainForm", "Quarvel 1.0", 731, 642};
-    toolkit::PointerRouter router{form, app};
+    ui::Application app{services};
+    ui::Window form{"MainForm", "Quarvel 1.0", 731, 642};
+    ui::PointerRouter router{form, app};
     int closeRuns = 0;
     bool mayClose = true;
     std::function<void()> duringClose;

@@ -1,9 +1,9 @@
 // The menu bar built from a menu tree: structure, access keys, the blank item,
 // a command on the bar itself, and failures reported like any handler's.
 
+#include "graphics/error.h"
 #include "host/menu_bar.h"
 #include "recording_services.h"
-#include "toolkit/error.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +16,7 @@
 
 namespace {
 
-using toolkit::MenuItem;
+using ui::MenuItem;
 
 QStringList textsOf(const QList<QAction*>& actions) {
     QStringList texts;
@@ -41,7 +41,7 @@ protected:
                   MenuItem::blank(),
                   MenuItem::command(
                       "Exit", "&Exit",
-                      [] { throw toolkit::Error("Cannot create file /x/LastBMP.bmp"); })}),
+                      [] { throw graphics::Error("Cannot create file /x/LastBMP.bmp"); })}),
              MenuItem::command("About1", "About", [this] { ++abouts; })});
         bar.reset(host::buildMenuBar(root, app, nullptr));
     }
@@ -51,7 +51,7 @@ protected:
 
     MenuItem root;
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
+    ui::Application app{services};
     std::unique_ptr<QMenuBar> bar;
     int clears = 0;
     int abouts = 0;
@@ -118,7 +118,7 @@ TEST(MenuBar, DisabledItemsStayDisabled) {
     root.items[0].enabled = false;
     root.items[1].enabled = false;
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
+    ui::Application app{services};
     std::unique_ptr<QMenuBar> bar(host::buildMenuBar(root, app, nullptr));
     EXPECT_FALSE(bar->actions().at(0)->isEnabled());
     EXPECT_FALSE(bar->actions().at(1)->isEnabled());
@@ -133,7 +133,7 @@ TEST(MenuBar, ItemsFollowTheirEnabledStateAndCarryTheirShortcuts) {
              MenuItem::command("Redo1", "&Redo", [] {}, {"Ctrl+Shift+Z", "Ctrl+Y"})})});
     root.find("Undo1")->enabled = false;
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
+    ui::Application app{services};
     std::unique_ptr<QMenuBar> bar(host::buildMenuBar(root, app, nullptr));
     QMenu* edit = bar->actions().at(0)->menu();
     QAction* undo = edit->actions().at(0);

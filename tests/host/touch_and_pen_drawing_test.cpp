@@ -3,11 +3,12 @@
 // the main screen's handlers.
 
 #include "app/main_screen.h"
+#include "graphics/canvas.h"
 #include "host/main_window.h"
 #include "recording_services.h"
+#include "storage/slot_files.h"
 #include "temp_folder.h"
-#include "toolkit/canvas.h"
-#include "toolkit/router.h"
+#include "ui/router.h"
 
 #include <QPointingDevice>
 #include <QTabletEvent>
@@ -21,10 +22,10 @@
 
 namespace {
 
-using painting::swatchTable;
-using toolkit::Point;
+using app::swatchTable;
+using graphics::Point;
 
-constexpr toolkit::Rgb white{255, 255, 255};
+constexpr graphics::Rgb white{255, 255, 255};
 constexpr int paintingLeft = 65;
 constexpr int paintingTop = 65;
 
@@ -33,14 +34,14 @@ QPoint onPainting(int x, int y) {
     return {paintingLeft + x, paintingTop + y};
 }
 QPoint swatchCentre(std::size_t i) {
-    const int left = swatchTable[i].column == painting::Column::Left ? 0 : 667;
+    const int left = swatchTable[i].column == app::Column::Left ? 0 : 667;
     return {left + 32, 65 + 64 * static_cast<int>(i % 8) + 32};
 }
 QPoint previewCentre(std::size_t i) {
     return {65 + 124 + 72 * static_cast<int>(i) + 32, 578 + 32};
 }
-QPoint centreOf(const toolkit::Control& control) {
-    const toolkit::Rect r = control.clientRect();
+QPoint centreOf(const ui::Control& control) {
+    const graphics::Rect r = control.clientRect();
     return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 Point inPainting(QPoint client) {
@@ -49,11 +50,11 @@ Point inPainting(QPoint client) {
 
 // What the painting should hold: white, with each stroke drawn from its first
 // point through the others in one colour and width.
-toolkit::Bitmap expectedPainting(toolkit::Colour colour, int width,
-                                 const std::vector<std::vector<Point>>& strokes) {
-    toolkit::Bitmap picture = toolkit::Bitmap::filled(painting::Painting::areaWidth,
-                                                      painting::Painting::areaHeight, white);
-    toolkit::Canvas canvas(picture);
+graphics::Bitmap expectedPainting(graphics::Colour colour, int width,
+                                  const std::vector<std::vector<Point>>& strokes) {
+    graphics::Bitmap picture = graphics::Bitmap::filled(painting::Painting::areaWidth,
+                                                        painting::Painting::areaHeight, white);
+    graphics::Canvas canvas(picture);
     canvas.pen.colour = colour;
     canvas.pen.width = width;
     for (const std::vector<Point>& stroke : strokes) {
@@ -64,7 +65,7 @@ toolkit::Bitmap expectedPainting(toolkit::Colour colour, int width,
     return picture;
 }
 
-int differingPixels(const toolkit::Bitmap& a, const toolkit::Bitmap& b) {
+int differingPixels(const graphics::Bitmap& a, const graphics::Bitmap& b) {
     int n = 0;
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
@@ -122,18 +123,18 @@ protected:
         EXPECT_TRUE(event.isAccepted());
     }
 
-    int differingFrom(const toolkit::Bitmap& expected) {
+    int differingFrom(const graphics::Bitmap& expected) {
         return differingPixels(*painting().picture(), expected);
     }
     bool paintingIsWhite() {
-        return differingFrom(expectedPainting(toolkit::colours::black, 1, {})) == 0;
+        return differingFrom(expectedPainting(graphics::colours::black, 1, {})) == 0;
     }
 
     testsupport::TempFolder folder;
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
+    ui::Application app{services};
     app::MainScreen screen{app, [this] { return folder.path(); }};
-    toolkit::PointerRouter router{screen.window(), app};
+    ui::PointerRouter router{screen.window(), app};
     std::unique_ptr<host::MainWindow> window;
 
     static constexpr auto caps =
@@ -155,8 +156,8 @@ TEST_F(TouchAndPenDrawingTest, ATapActsOnEachKindOfControlAsItsRuleSays) {
     const QPoint dotAt = onPainting(300, 300);
     const auto drawDot = [&] { tap(90, dotAt); };
     const auto dotOnly = [&] {
-        return differingFrom(expectedPainting(toolkit::colours::black, 4, {{inPainting(dotAt)}})) ==
-               0;
+        return differingFrom(
+                   expectedPainting(graphics::colours::black, 4, {{inPainting(dotAt)}})) == 0;
     };
     struct Case {
         const char* name;
@@ -193,17 +194,15 @@ TEST_F(TouchAndPenDrawingTest, ATapActsOnEachKindOfControlAsItsRuleSays) {
          [&] { return paintingIsWhite(); },
          [&] { return dotOnly() && painting().canUndo() && !painting().canRedo(); }},
         {"thumbnail", centreOf(*controls().thumbnails[0]), drawDot,
-         [&] { return dotOnly() && folder.names().count(storage::slotTable[0].file) == 0; },
-         [&] {
-             return paintingIsWhite() && folder.names().count(storage::slotTable[0].file) == 1;
-         }},
+         [&] { return dotOnly() && folder.names().count(storage::slotFiles[0]) == 0; },
+         [&] { return paintingIsWhite() && folder.names().count(storage::slotFiles[0]) == 1; }},
         {"stop", centreOf(controls().stopButton), [] {},
          [&] { return services.closeRequests == 0; }, [&] { return services.closeRequests == 1; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         painting().clearAfresh();
-        painting().setColour(toolkit::colours::black);
+        painting().setColour(graphics::colours::black);
         painting().setLineWidth(4);
         c.prepare();
         auto s = fingers();
@@ -221,8 +220,8 @@ TEST_F(TouchAndPenDrawingTest, AFingerOnThePaintingDrawsAsTheLeftButtonCapturedB
     const QPoint overRed = swatchCentre(2);
     slide(1, {onPainting(100, 100), onPainting(300, 150), overRed, onPainting(400, 300)});
     const std::vector<Point> stroke{{100, 100}, {300, 150}, inPainting(overRed), {400, 300}};
-    EXPECT_EQ(differingFrom(expectedPainting(toolkit::colours::black, 4, {stroke})), 0);
-    EXPECT_EQ(painting().colour(), toolkit::colours::black) << "the swatch it crossed chose";
+    EXPECT_EQ(differingFrom(expectedPainting(graphics::colours::black, 4, {stroke})), 0);
+    EXPECT_EQ(painting().colour(), graphics::colours::black) << "the swatch it crossed chose";
     EXPECT_EQ(painting().penPosition(), (Point{400, 300}));
     EXPECT_TRUE(painting().canUndo());
     EXPECT_FALSE(painting().inStroke());
@@ -248,7 +247,7 @@ TEST_F(TouchAndPenDrawingTest, TwoFingersDrawTheirOwnLinesAsOneStep) {
     s.release(4, onPainting(250, 310), &client());
     s.commit();
     EXPECT_FALSE(painting().inStroke());
-    EXPECT_EQ(differingFrom(expectedPainting(toolkit::colours::blue, 8, {first, second})), 0);
+    EXPECT_EQ(differingFrom(expectedPainting(graphics::colours::blue, 8, {first, second})), 0);
 
     tap(5, centreOf(controls().undoButton));
     EXPECT_TRUE(paintingIsWhite()) << "both lines are one step";
@@ -286,8 +285,8 @@ TEST_F(TouchAndPenDrawingTest, ACancelledTouchDrawsNoFurther) {
     s.move(1, onPainting(200, 100), &client()).stationary(2);
     s.commit();
     cancelTouches();
-    const toolkit::Bitmap drawn =
-        expectedPainting(toolkit::colours::black, 4, {{{100, 100}, {200, 100}}, {{100, 300}}});
+    const graphics::Bitmap drawn =
+        expectedPainting(graphics::colours::black, 4, {{{100, 100}, {200, 100}}, {{100, 300}}});
     EXPECT_EQ(differingFrom(drawn), 0);
     EXPECT_FALSE(painting().inStroke()) << "the strokes end with the cancel";
     EXPECT_TRUE(painting().canUndo());
@@ -302,10 +301,10 @@ TEST_F(TouchAndPenDrawingTest, ACancelledTouchDrawsNoFurther) {
 
 TEST_F(TouchAndPenDrawingTest, ACancelledTapOnAPictureButtonDoesNothing) {
     tap(1, onPainting(300, 300));
-    const toolkit::Bitmap dot = expectedPainting(toolkit::colours::black, 4, {{{300, 300}}});
-    const toolkit::Image* buttons[] = {&controls().clearButton, &controls().undoButton,
-                                       controls().thumbnails[0], &controls().stopButton};
-    for (const toolkit::Image* button : buttons) {
+    const graphics::Bitmap dot = expectedPainting(graphics::colours::black, 4, {{{300, 300}}});
+    const ui::Image* buttons[] = {&controls().clearButton, &controls().undoButton,
+                                  controls().thumbnails[0], &controls().stopButton};
+    for (const ui::Image* button : buttons) {
         SCOPED_TRACE(button->name());
         auto s = fingers();
         s.press(2, centreOf(*button), &client());
@@ -314,7 +313,7 @@ TEST_F(TouchAndPenDrawingTest, ACancelledTapOnAPictureButtonDoesNothing) {
         s.release(2, centreOf(*button), &client());
         s.commit();
         EXPECT_EQ(differingFrom(dot), 0);
-        EXPECT_EQ(folder.names().count(storage::slotTable[0].file), 0u);
+        EXPECT_EQ(folder.names().count(storage::slotFiles[0]), 0u);
         EXPECT_EQ(services.closeRequests, 0);
         EXPECT_FALSE(button->pressed());
     }
@@ -328,8 +327,8 @@ TEST_F(TouchAndPenDrawingTest, APenTipDrawsAsTheLeftButtonWhateverThePressure) {
     pen(QEvent::TabletMove, onPainting(400, 300), Qt::NoButton, Qt::LeftButton, stylus, 0.9);
     pen(QEvent::TabletRelease, onPainting(400, 300), Qt::LeftButton, Qt::NoButton, stylus, 0);
     const std::vector<Point> stroke{{100, 100}, {300, 150}, inPainting(overRed), {400, 300}};
-    EXPECT_EQ(differingFrom(expectedPainting(toolkit::colours::black, 4, {stroke})), 0);
-    EXPECT_EQ(painting().colour(), toolkit::colours::black);
+    EXPECT_EQ(differingFrom(expectedPainting(graphics::colours::black, 4, {stroke})), 0);
+    EXPECT_EQ(painting().colour(), graphics::colours::black);
     EXPECT_FALSE(painting().inStroke());
 }
 
@@ -356,10 +355,10 @@ TEST_F(TouchAndPenDrawingTest, ABarrelButtonOrTheEraserEndDrawsAsTheRightButton)
         pen(QEvent::TabletMove, onPainting(50, 200), Qt::NoButton, c.button, *c.device);
         pen(QEvent::TabletRelease, onPainting(50, 200), c.button, Qt::NoButton, *c.device);
         const Point edge{0, inPainting(overRed).y};
-        EXPECT_EQ(differingFrom(expectedPainting(toolkit::colours::black, 4,
+        EXPECT_EQ(differingFrom(expectedPainting(graphics::colours::black, 4,
                                                  {{{100, 100}}, {edge, {50, 200}}})),
                   0);
-        EXPECT_EQ(painting().colour(), toolkit::colours::black);
+        EXPECT_EQ(painting().colour(), graphics::colours::black);
         EXPECT_FALSE(painting().inStroke());
     }
 }

@@ -4,8 +4,8 @@
 
 #include "host/client_widget.h"
 #include "recording_services.h"
-#include "toolkit/router.h"
-#include "toolkit/window.h"
+#include "ui/router.h"
+#include "ui/window.h"
 
 #include <QMouseEvent>
 #include <QPointingDevice>
@@ -20,10 +20,10 @@
 
 namespace {
 
-using toolkit::Control;
-using toolkit::Held;
-using toolkit::PointerButton;
-using toolkit::Rect;
+using graphics::Rect;
+using ui::Control;
+using ui::Held;
+using ui::PointerButton;
 
 // Counts the mouse events a widget receives.
 class MouseEventCounter : public QObject {
@@ -46,13 +46,13 @@ protected:
     }
 };
 
-const char* kindName(toolkit::PointerKind kind) {
+const char* kindName(ui::PointerKind kind) {
     switch (kind) {
-    case toolkit::PointerKind::Mouse:
+    case ui::PointerKind::Mouse:
         return "mouse";
-    case toolkit::PointerKind::Touch:
+    case ui::PointerKind::Touch:
         return "touch";
-    case toolkit::PointerKind::Pen:
+    case ui::PointerKind::Pen:
         return "pen";
     }
     return "?";
@@ -72,11 +72,11 @@ protected:
 
     void watch(Control& control, bool presses) {
         const auto note = [this, &control](char what) {
-            return [this, &control, what](const toolkit::PointerEvent& e) {
+            return [this, &control, what](const ui::PointerEvent& e) {
                 std::string line = std::string(1, what) + " " + control.name() + " " +
                                    std::to_string(e.position.x) + "," +
                                    std::to_string(e.position.y) + " " + kindName(e.kind);
-                if (e.kind == toolkit::PointerKind::Touch)
+                if (e.kind == ui::PointerKind::Touch)
                     line += " #" + std::to_string(e.id);
                 if (what != 'M')
                     line += e.button == PointerButton::Left    ? " left"
@@ -118,11 +118,11 @@ protected:
     }
 
     testsupport::RecordingServices services;
-    toolkit::Application app{services};
-    toolkit::Window form{"TestForm", "Test 1.0", 731, 642};
-    toolkit::Panel& area = form.add<toolkit::Panel>("Area", Rect::ofSize(10, 20, 100, 50));
-    toolkit::Panel& strip = form.add<toolkit::Panel>("Strip", Rect::ofSize(200, 20, 100, 50));
-    toolkit::PointerRouter router{form, app};
+    ui::Application app{services};
+    ui::Window form{"TestForm", "Test 1.0", 731, 642};
+    ui::Panel& area = form.add<ui::Panel>("Area", Rect::ofSize(10, 20, 100, 50));
+    ui::Panel& strip = form.add<ui::Panel>("Strip", Rect::ofSize(200, 20, 100, 50));
+    ui::PointerRouter router{form, app};
     host::ClientWidget widget{form, router};
     MouseEventCounter mice;
     std::vector<std::string> log;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/application.h"
+#include "ui/application.h"
 
 #include <functional>
 #include <string>
@@ -10,16 +10,16 @@ namespace testsupport {
 
 // Stands in for the window system where a test watches what the program asks
 // of it: the failures it reports, the pointer shapes it sets, the closes.
-struct RecordingServices : toolkit::ApplicationServices {
+struct RecordingServices : ui::ApplicationServices {
     std::vector<std::string> errors;
-    toolkit::Cursor cursor = toolkit::Cursor::Default;
-    std::vector<toolkit::Cursor> cursorChanges;
+    ui::Cursor cursor = ui::Cursor::Default;
+    std::vector<ui::Cursor> cursorChanges;
     int closeRequests = 0;
     // Runs on each close request, where a test plays the window's close path.
     std::function<void()> onClose;
 
     void showError(const std::string& text) override { errors.push_back(text); }
-    void setApplicationCursor(toolkit::Cursor c) override {
+    void setApplicationCursor(ui::Cursor c) override {
         cursor = c;
         cursorChanges.push_back(c);
     }

@@ -4,7 +4,7 @@
 
 #include "bmp_test_support.h"
 
-#include "toolkit/bmp_header.h"
+#include "graphics/bmp_header.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace bmptest;
-namespace bmp = toolkit::bmp;
+namespace bmp = graphics::bmp;
 
 struct HeaderForm {
     const char* name;

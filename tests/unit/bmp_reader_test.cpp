@@ -3,8 +3,8 @@
 
 #include "bmp_test_support.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/error.h"
+#include "graphics/bmp.h"
+#include "graphics/error.h"
 
 #include "temp_folder.h"
 
@@ -23,14 +23,14 @@
 namespace {
 
 using namespace bmptest;
-namespace bmp = toolkit::bmp;
+namespace bmp = graphics::bmp;
 
 // The message read() throws, or "" when it succeeds.
 std::string readMessage(const Bytes& file) {
     try {
         bmp::read(file);
         return "";
-    } catch (const toolkit::Error& e) {
+    } catch (const graphics::Error& e) {
         return e.what();
     }
 }

@@ -2,8 +2,8 @@
 
 #include "bmp_test_support.h"
 
-#include "toolkit/bmp.h"
-#include "toolkit/error.h"
+#include "graphics/bmp.h"
+#include "graphics/error.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 namespace {
 
 using namespace bmptest;
-namespace bmp = toolkit::bmp;
+namespace bmp = graphics::bmp;
 
 // ---------------------------------------------------------------------------
 // The header of a picture the program created, field by field.
@@ -137,7 +137,7 @@ TEST(BmpWriter, UnsupportedDepthIsRefused) {
     try {
         bmp::write(twoBits);
         FAIL() << "no exception";
-    } catch (const toolkit::Error& e) {
+    } catch (const graphics::Error& e) {
         EXPECT_STREQ(e.what(), "Bitmap image is not valid");
     }
 }

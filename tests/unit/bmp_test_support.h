@@ -3,7 +3,7 @@
 // Helpers shared by the BMP tests: deterministic pictures, a BMP file builder that can
 // make any header form (also wrong ones), and an RLE encoder.
 
-#include "toolkit/bitmap.h"
+#include "graphics/bitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 namespace bmptest {
 
 using Bytes = std::vector<std::uint8_t>;
-using toolkit::Bitmap;
-using toolkit::ChannelMasks;
-using toolkit::Rgb;
+using graphics::Bitmap;
+using graphics::ChannelMasks;
+using graphics::Rgb;
 
 inline constexpr ChannelMasks masks565{0xF800, 0x07E0, 0x001F};
 inline constexpr ChannelMasks masks888{0x00FF0000, 0x0000FF00, 0x000000FF};

@@ -1,5 +1,5 @@
 // Drawing on pictures: round lines, rectangles, clipping, changed rectangles.
-#include "toolkit/canvas.h"
+#include "graphics/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +9,11 @@
 
 namespace {
 
-using toolkit::Bitmap;
-using toolkit::Canvas;
-using toolkit::Point;
-using toolkit::Rect;
-using toolkit::Rgb;
+using graphics::Bitmap;
+using graphics::Canvas;
+using graphics::Point;
+using graphics::Rect;
+using graphics::Rgb;
 
 constexpr Rgb white{255, 255, 255};
 constexpr Rgb black{0, 0, 0};
@@ -86,9 +86,9 @@ TEST(CanvasTest, EdgesAndFarAwayPointsAreClipped) {
 TEST(CanvasTest, ARectangleFillsWithTheBrushAndFramesWithThePen) {
     Bitmap b = Bitmap::filled(64, 64, white);
     Canvas c(b);
-    c.pen.colour = toolkit::colours::red;
+    c.pen.colour = graphics::colours::red;
     c.pen.width = 4;
-    c.brush.colour = toolkit::colours::blue;
+    c.brush.colour = graphics::colours::blue;
     c.moveTo({7, 9});
     EXPECT_EQ(c.rectangle(0, 0, 64, 64), (Rect{0, 0, 64, 64}));
     // A 4-pixel pen centred on the border: two pixels of it fall inside.
@@ -105,7 +105,7 @@ TEST(CanvasTest, ARectangleFillsWithTheBrushAndFramesWithThePen) {
 TEST(CanvasTest, AClearBrushLeavesTheInsideAndAOnePixelPenLiesInside) {
     Bitmap b = Bitmap::filled(20, 20, white);
     Canvas c(b);
-    c.brush.style = toolkit::BrushStyle::Clear;
+    c.brush.style = graphics::BrushStyle::Clear;
     c.rectangle(5, 5, 15, 15);
     EXPECT_EQ(boundsOf(b, black), (Rect{5, 5, 15, 15}));
     EXPECT_EQ(count(b, black), 36);
@@ -115,12 +115,12 @@ TEST(CanvasTest, IndexedPicturesTakeTheNearestColourOfTheirTable) {
     Bitmap b(16, 4, 4);
     b.setPalette({{0, 0, 0}, {255, 255, 255}, {250, 10, 10}, {0, 0, 200}});
     Canvas c(b);
-    c.pen.colour = toolkit::colours::red;
+    c.pen.colour = graphics::colours::red;
     c.moveTo({0, 1});
     c.lineTo({15, 1});
     EXPECT_EQ(b.rawPixel(7, 1), 2u);
     EXPECT_EQ(b.bitsPerPixel(), 4);
-    c.pen.colour = toolkit::colours::navy;
+    c.pen.colour = graphics::colours::navy;
     c.moveTo({3, 3});
     c.lineTo({3, 3});
     EXPECT_EQ(b.rawPixel(3, 3), 3u);
@@ -181,12 +181,12 @@ TEST(CanvasTest, AThinLineWithNotesDrawsTheSamePixelsAndNotesEachOldValueInOrder
             Bitmap plain = start, noted = start;
             Canvas plainCanvas(plain), notedCanvas(noted);
             plainCanvas.pen.width = notedCanvas.pen.width = 1;
-            plainCanvas.pen.colour = notedCanvas.pen.colour = toolkit::colours::red;
+            plainCanvas.pen.colour = notedCanvas.pen.colour = graphics::colours::red;
             plainCanvas.moveTo(line.from);
             notedCanvas.moveTo(line.from);
 
-            std::vector<toolkit::PixelWrite> notes(notedCanvas.thinLineMostPixels(line.to));
-            toolkit::PixelWrite* end = notes.data();
+            std::vector<graphics::PixelWrite> notes(notedCanvas.thinLineMostPixels(line.to));
+            graphics::PixelWrite* end = notes.data();
             const Rect changed = notedCanvas.thinLineTo(line.to, end);
             EXPECT_EQ(changed, plainCanvas.lineTo(line.to));
             EXPECT_EQ(notedCanvas.penPos(), line.to);
@@ -200,7 +200,7 @@ TEST(CanvasTest, AThinLineWithNotesDrawsTheSamePixelsAndNotesEachOldValueInOrder
                     written += plain.rawPixel(x, y) != start.rawPixel(x, y);
                 }
             EXPECT_EQ(notes.size(), written);
-            for (const toolkit::PixelWrite& note : notes) {
+            for (const graphics::PixelWrite& note : notes) {
                 const int x = static_cast<int>(note.index % 64),
                           y = static_cast<int>(note.index / 64);
                 ASSERT_TRUE(changed.contains({x, y}));

@@ -1,8 +1,8 @@
-// The low-level file operations of toolkit::files.
+// The low-level file operations of storage::files.
 
-#include "toolkit/files.h"
+#include "storage/files.h"
 
-#include "toolkit/error.h"
+#include "graphics/error.h"
 
 #include "temp_folder.h"
 
@@ -32,7 +32,7 @@
 
 namespace {
 
-namespace files = toolkit::files;
+namespace files = storage::files;
 using Bytes = std::vector<std::uint8_t>;
 
 using testsupport::TempFolder;
@@ -62,7 +62,7 @@ std::string messageOf(const std::function<void()>& f) {
     try {
         f();
         return "";
-    } catch (const toolkit::Error& e) {
+    } catch (const graphics::Error& e) {
         return e.what();
     }
 }
@@ -161,7 +161,7 @@ TEST(Files, UserDataFolderFollowsXdgThenHome) {
         if (c.expected)
             EXPECT_EQ(files::userDataFolder(), c.expected);
         else
-            EXPECT_THROW(files::userDataFolder(), toolkit::Error);
+            EXPECT_THROW(files::userDataFolder(), graphics::Error);
     }
 }
 
@@ -174,7 +174,7 @@ TEST(Files, MakeFoldersCreatesPrivateParents) {
     ASSERT_EQ(::stat((t / "a/b").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     writeFile(t / "file", "x");
-    EXPECT_THROW(files::makeFolders(t / "file/sub"), toolkit::Error);
+    EXPECT_THROW(files::makeFolders(t / "file/sub"), graphics::Error);
 }
 
 TEST(Files, ExistsOnlyForRegularFiles) {

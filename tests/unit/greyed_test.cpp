@@ -1,5 +1,5 @@
 // The greyed look of a picture button that can do nothing.
-#include "toolkit/greyed.h"
+#include "graphics/greyed.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 
 namespace {
 
-using toolkit::Bitmap;
-using toolkit::Rgb;
+using graphics::Bitmap;
+using graphics::Rgb;
 
 struct Case {
     const char* name;
@@ -39,7 +39,7 @@ TEST(GreyedTest, FadesToGreyAndKeepsTheSeeThroughPlacesExactly) {
                                     c.bitsPerPixel == 8 ? static_cast<std::uint32_t>(x)
                                                         : picture.encode(colours[x]));
 
-        const Bitmap out = toolkit::greyed(picture);
+        const Bitmap out = graphics::greyed(picture);
         ASSERT_EQ(out.bitsPerPixel(), 32);
         ASSERT_EQ(out.width(), picture.width());
         const std::uint32_t seeThrough = out.rawPixel(0, out.height() - 1);

@@ -1,7 +1,7 @@
 // Undo and redo of strokes and clears: the exact bytes of the picture after
 // every step, in every pixel format, and the bounds of the history.
+#include "graphics/canvas.h"
 #include "painting/history.h"
-#include "toolkit/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 
 namespace {
 
+using graphics::Bitmap;
+using graphics::Canvas;
+using graphics::Colour;
+using graphics::Point;
+using graphics::Rect;
 using painting::History;
 using painting::lineArea;
-using toolkit::Bitmap;
-using toolkit::Canvas;
-using toolkit::Colour;
-using toolkit::Point;
-using toolkit::Rect;
 
 constexpr Colour white{255, 255, 255};
 
@@ -126,8 +126,8 @@ const PictureKind pictureKinds[] = {
 Bitmap pictureOf(const PictureKind& kind) {
     Bitmap picture(kind.width, kind.height, kind.bitsPerPixel);
     if (kind.bitsPerPixel <= 8) {
-        std::vector<toolkit::Rgb> table{{255, 255, 255}, {0, 0, 0},   {255, 0, 0},
-                                        {0, 0, 128},     {0, 128, 0}, {255, 255, 0}};
+        std::vector<graphics::Rgb> table{{255, 255, 255}, {0, 0, 0},   {255, 0, 0},
+                                         {0, 0, 128},     {0, 128, 0}, {255, 255, 0}};
         table.resize(std::size_t{1} << std::min(kind.bitsPerPixel, 4));
         picture.setPalette(table);
     }

@@ -3,7 +3,7 @@
 // pixel in exact integer arithmetic. Lines near the picture, up to the widest
 // pen with a cap table, and all others (far ends, wider pens) are found in
 // different ways; both are held to the same definition.
-#include "toolkit/line_raster.h"
+#include "graphics/line_raster.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 
 namespace {
 
-using toolkit::forEachRoundLineRun;
-using toolkit::Point;
-using toolkit::Rect;
+using graphics::forEachRoundLineRun;
+using graphics::Point;
+using graphics::Rect;
 
 // Wide enough for the squares of products of coordinates far out in the plane.
 __extension__ using Wide = __int128;
@@ -104,7 +104,7 @@ TEST(LineRasterTest, EveryPenWidthCoversExactlyThePixelsNearShortSegments) {
     // or cuts through it.
     std::mt19937 random(11);
     std::uniform_int_distribution<int> step(-30, 30);
-    for (int width = 1; width <= toolkit::round_line::maxCapWidth + 8; ++width) {
+    for (int width = 1; width <= graphics::round_line::maxCapWidth + 8; ++width) {
         const int side = width + 40;
         const Rect clip{-side / 2, -side / 2, side - side / 2, side - side / 2};
         std::uniform_int_distribution<int> start(-side / 2 - width / 2, side / 2 + width / 2);
@@ -129,9 +129,9 @@ TEST(LineRasterTest, LongSegmentsCutToTheClipCoverExactlyThePixelsNearThem) {
     };
     const Case cases[] = {
         {"a hundred times the clip away", 3000, 1, 5},
-        {"around the integers' limit", toolkit::round_line::Exact::maxCoordinate + 40, 1, 64},
+        {"around the integers' limit", graphics::round_line::Exact::maxCoordinate + 40, 1, 64},
         {"millions of pixels away", 4000000, 1, 9},
-        {"wider than any table", 3000, toolkit::round_line::maxCapWidth + 1, 90},
+        {"wider than any table", 3000, graphics::round_line::maxCapWidth + 1, 90},
     };
     std::mt19937 random(7);
     const Rect clip{0, 0, 30, 20};

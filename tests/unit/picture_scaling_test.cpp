@@ -1,10 +1,10 @@
 // Showing pictures at another size: averages when shrinking, nearest pixel when
 // enlarging, every pixel format, clipping, see-through pixels, and the repaint
 // rectangle of a change to a picture shown shrunk.
-#include "toolkit/canvas.h"
-#include "toolkit/control.h"
-#include "toolkit/picture_scaling.h"
-#include "toolkit/window.h"
+#include "graphics/canvas.h"
+#include "graphics/picture_scaling.h"
+#include "ui/control.h"
+#include "ui/window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 
 namespace {
 
-using toolkit::Bitmap;
-using toolkit::Canvas;
-using toolkit::ChannelMasks;
-using toolkit::PicturePlacement;
-using toolkit::Point;
-using toolkit::Rect;
-using toolkit::Rgb;
+using graphics::Bitmap;
+using graphics::Canvas;
+using graphics::ChannelMasks;
+using graphics::PicturePlacement;
+using graphics::Point;
+using graphics::Rect;
+using graphics::Rgb;
 
 constexpr Rgb white{255, 255, 255};
 constexpr Rgb black{0, 0, 0};
@@ -39,7 +39,7 @@ int darkest(Rgb c) {
 // A picture shown in full at `width` x `height` on a magenta target of that size.
 Bitmap shown(const Bitmap& picture, int width, int height, bool transparent = false) {
     Bitmap target = Bitmap::filled(width, height, magenta);
-    toolkit::drawPicture(
+    graphics::drawPicture(
         target, {0, 0, width, height}, picture,
         {{0, 0, picture.width(), picture.height()}, {0, 0, width, height}, transparent});
     return target;
@@ -275,9 +275,9 @@ TEST(PictureScalingTest, OnlyPixelsInsideTheClipAreDrawnAndTheyMatchAFullDraw) {
         SCOPED_TRACE(c.name);
         const PicturePlacement placement{{0, 0, paintingWidth, paintingHeight}, c.destination};
         Bitmap full = Bitmap::filled(100, 80, magenta);
-        toolkit::drawPicture(full, {0, 0, 100, 80}, painting, placement);
+        graphics::drawPicture(full, {0, 0, 100, 80}, painting, placement);
         Bitmap clipped = Bitmap::filled(100, 80, magenta);
-        toolkit::drawPicture(clipped, c.clip, painting, placement);
+        graphics::drawPicture(clipped, c.clip, painting, placement);
         const Rect inside = c.clip.intersected(c.destination);
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 100; ++x)
@@ -293,15 +293,15 @@ TEST(PictureScalingTest, APartOfThePictureFillsTheDestination) {
     p.setPixel(3, 3, red);
     Bitmap target = Bitmap::filled(4, 4, magenta);
     // The bottom-right 2 x 2 (white, white / white, red) shown at 4 x 4.
-    toolkit::drawPicture(target, {0, 0, 4, 4}, p, {{2, 2, 4, 4}, {0, 0, 4, 4}});
+    graphics::drawPicture(target, {0, 0, 4, 4}, p, {{2, 2, 4, 4}, {0, 0, 4, 4}});
     EXPECT_EQ(target.pixel(0, 0), white);
     EXPECT_EQ(target.pixel(3, 3), red);
     EXPECT_EQ(target.pixel(2, 2), red);
     EXPECT_EQ(target.pixel(1, 3), white);
     // A part reaching beyond the picture draws nothing.
     Bitmap untouched = Bitmap::filled(4, 4, magenta);
-    toolkit::drawPicture(untouched, {0, 0, 4, 4}, p, {{2, 2, 5, 4}, {0, 0, 4, 4}});
-    EXPECT_TRUE(toolkit::samePixels(untouched, Bitmap::filled(4, 4, magenta)));
+    graphics::drawPicture(untouched, {0, 0, 4, 4}, p, {{2, 2, 5, 4}, {0, 0, 4, 4}});
+    EXPECT_TRUE(graphics::samePixels(untouched, Bitmap::filled(4, 4, magenta)));
 }
 
 TEST(PictureScalingTest, SeeThroughPixelsShowWhatIsBehind) {
@@ -345,21 +345,21 @@ TEST(PictureScalingTest, ARepaintAfterDrawingCoversEveryPixelItChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        toolkit::Window window("Window", "test", 700, 600);
-        auto& image = window.add<toolkit::Image>("Image", c.bounds, toolkit::Cursor::Arrow,
-                                                 toolkit::Image::Options{true, false});
+        ui::Window window("Window", "test", 700, 600);
+        auto& image = window.add<ui::Image>("Image", c.bounds, ui::Cursor::Arrow,
+                                            ui::Image::Options{true, false});
         Bitmap picture = Bitmap::filled(c.pictureWidth, c.pictureHeight, white);
         image.show(&picture);
         Bitmap before = Bitmap::filled(700, 600, magenta);
-        toolkit::renderWindow(window, before, {0, 0, 700, 600});
+        ui::renderWindow(window, before, {0, 0, 700, 600});
         Rect repaint;
         window.setRepaintListener([&](const Rect& r) { repaint = repaint.united(r); });
-        toolkit::Canvas canvas(picture);
+        graphics::Canvas canvas(picture);
         canvas.pen.width = c.penWidth;
         canvas.moveTo(c.from);
         image.pictureChanged(canvas.lineTo(c.to));
         Bitmap after = Bitmap::filled(700, 600, magenta);
-        toolkit::renderWindow(window, after, {0, 0, 700, 600});
+        ui::renderWindow(window, after, {0, 0, 700, 600});
         int changed = 0;
         for (int y = 0; y < 600; ++y)
             for (int x = 0; x < 700; ++x)

@@ -1,21 +1,21 @@
 // Which control receives a pointer event, with which coordinates.
-#include "toolkit/error.h"
-#include "toolkit/router.h"
+#include "graphics/error.h"
+#include "ui/router.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using toolkit::Control;
-using toolkit::Held;
-using toolkit::Point;
-using toolkit::PointerButton;
-using toolkit::Rect;
+using graphics::Point;
+using graphics::Rect;
+using ui::Control;
+using ui::Held;
+using ui::PointerButton;
 
-struct NullServices : toolkit::ApplicationServices {
+struct NullServices : ui::ApplicationServices {
     std::vector<std::string> errors;
     void showError(const std::string& text) override { errors.push_back(text); }
-    void setApplicationCursor(toolkit::Cursor) override {}
+    void setApplicationCursor(ui::Cursor) override {}
     void closeMainWindow() override {}
 };
 
@@ -24,15 +24,15 @@ struct NullServices : toolkit::ApplicationServices {
 class RouterTest : public ::testing::Test {
 protected:
     RouterTest() {
-        panel = &form.add<toolkit::Panel>("A", Rect::ofSize(0, 0, 100, 100));
-        inner = &panel->add<toolkit::Panel>("B", Rect::ofSize(10, 10, 20, 20));
-        form.add<toolkit::Panel>("C", Rect::ofSize(100, 0, 50, 50));
+        panel = &form.add<ui::Panel>("A", Rect::ofSize(0, 0, 100, 100));
+        inner = &panel->add<ui::Panel>("B", Rect::ofSize(10, 10, 20, 20));
+        form.add<ui::Panel>("C", Rect::ofSize(100, 0, 50, 50));
         for (Control* c : {static_cast<Control*>(&form), panel, inner})
             listen(*c);
     }
     void listen(Control& c) {
         const auto logAs = [this, &c](const char* what) {
-            return [this, &c, what](const toolkit::PointerEvent& e) {
+            return [this, &c, what](const ui::PointerEvent& e) {
                 log.push_back(std::string(what) + " " + c.name() + " " +
                               std::to_string(e.position.x) + "," + std::to_string(e.position.y));
                 events.push_back(e);
@@ -51,14 +51,14 @@ protected:
         router.release({.position = p, .button = b, .held = h});
     }
 
-    toolkit::Window form{"F", "test", 200, 100};
+    ui::Window form{"F", "test", 200, 100};
     NullServices services;
-    toolkit::Application app{services};
-    toolkit::PointerRouter router{form, app};
+    ui::Application app{services};
+    ui::PointerRouter router{form, app};
     Control* panel;
     Control* inner;
     std::vector<std::string> log;
-    std::vector<toolkit::PointerEvent> events;
+    std::vector<ui::PointerEvent> events;
 };
 
 TEST_F(RouterTest, EventsGoToTheTopmostControlWithLocalCoordinates) {
@@ -108,8 +108,8 @@ TEST_F(RouterTest, ACaptureWhoseReleaseWasLostEndsAtTheNextEvent) {
 }
 
 TEST_F(RouterTest, AFailingHandlerIsReportedOnceAndRoutingGoesOn) {
-    inner->onMove = [](const toolkit::PointerEvent&) {
-        throw toolkit::Error("Cannot open file /x/LastBMP.bmp");
+    inner->onMove = [](const ui::PointerEvent&) {
+        throw graphics::Error("Cannot open file /x/LastBMP.bmp");
     };
     move({15, 15}, {});
     move({5, 5}, {});
@@ -118,20 +118,20 @@ TEST_F(RouterTest, AFailingHandlerIsReportedOnceAndRoutingGoesOn) {
 }
 
 TEST_F(RouterTest, EverythingButThePositionReachesTheControlAsSent) {
-    const toolkit::PointerEvent sent{.position = {15, 16},
-                                     .button = PointerButton::Right,
-                                     .held = Held::Right | Held::Ctrl,
-                                     .doubleClick = true,
-                                     .kind = toolkit::PointerKind::Pen,
-                                     .id = 3};
+    const ui::PointerEvent sent{.position = {15, 16},
+                                .button = PointerButton::Right,
+                                .held = Held::Right | Held::Ctrl,
+                                .doubleClick = true,
+                                .kind = ui::PointerKind::Pen,
+                                .id = 3};
     router.press(sent);
     ASSERT_EQ(events.size(), 1u);
-    const toolkit::PointerEvent& got = events.front();
+    const ui::PointerEvent& got = events.front();
     EXPECT_EQ(got.position, (Point{5, 6}));
     EXPECT_EQ(got.button, sent.button);
     EXPECT_EQ(got.held, sent.held);
     EXPECT_TRUE(got.doubleClick);
-    EXPECT_EQ(got.kind, toolkit::PointerKind::Pen);
+    EXPECT_EQ(got.kind, ui::PointerKind::Pen);
     EXPECT_EQ(got.id, 3);
 }
 
@@ -147,7 +147,7 @@ protected:
     }
     void watch(Control& c, bool presses) {
         const auto note = [this, &c](const char* what) {
-            return [this, &c, what](const toolkit::PointerEvent& e) {
+            return [this, &c, what](const ui::PointerEvent& e) {
                 std::string line = std::string(what) + " " + c.name() + " " +
                                    std::to_string(e.position.x) + "," +
                                    std::to_string(e.position.y) + " #" + std::to_string(e.id);
@@ -165,8 +165,8 @@ protected:
             c.onRelease = note("up");
         }
     }
-    static toolkit::PointerEvent finger(int id, Point p, Held keys = {}) {
-        toolkit::PointerEvent e;
+    static ui::PointerEvent finger(int id, Point p, Held keys = {}) {
+        ui::PointerEvent e;
         e.position = p;
         e.held = keys;
         e.id = id;
@@ -176,15 +176,15 @@ protected:
     void move(int id, Point p) { router.touchMove(finger(id, p)); }
     void up(int id, Point p) { router.touchUp(finger(id, p)); }
 
-    toolkit::Window form{"F", "test", 300, 100};
-    Control& area = form.add<toolkit::Panel>("P", Rect::ofSize(0, 0, 100, 100));
-    Control& strip = form.add<toolkit::Panel>("S", Rect::ofSize(100, 0, 100, 50));
-    Control& swallower = form.add<toolkit::Panel>("C", Rect::ofSize(200, 0, 100, 50));
+    ui::Window form{"F", "test", 300, 100};
+    Control& area = form.add<ui::Panel>("P", Rect::ofSize(0, 0, 100, 100));
+    Control& strip = form.add<ui::Panel>("S", Rect::ofSize(100, 0, 100, 50));
+    Control& swallower = form.add<ui::Panel>("C", Rect::ofSize(200, 0, 100, 50));
     NullServices services;
-    toolkit::Application app{services};
-    toolkit::PointerRouter router{form, app};
+    ui::Application app{services};
+    ui::PointerRouter router{form, app};
     std::vector<std::string> log;
-    std::vector<toolkit::PointerEvent> events;
+    std::vector<ui::PointerEvent> events;
 };
 
 TEST_F(FingerRouterTest, AFingerDownOnAPressableControlIsALeftButtonCapturedThere) {
@@ -197,8 +197,8 @@ TEST_F(FingerRouterTest, AFingerDownOnAPressableControlIsALeftButtonCapturedTher
     EXPECT_EQ(log, (std::vector<std::string>{"down P 10,20 #7 L", "move P 150,20 #7 L",
                                              "move P -50,300 #7 L", "move P 40,50 #7 L",
                                              "up P 40,51 #7"}));
-    for (const toolkit::PointerEvent& e : events) {
-        EXPECT_EQ(e.kind, toolkit::PointerKind::Touch);
+    for (const ui::PointerEvent& e : events) {
+        EXPECT_EQ(e.kind, ui::PointerKind::Touch);
         EXPECT_EQ(e.button, PointerButton::Left);
     }
     EXPECT_EQ(router.capturedBy(7), nullptr);
@@ -278,11 +278,11 @@ TEST_F(FingerRouterTest, FingersCarryTheKeysButNoMouseButtons) {
 }
 
 TEST(ReportTextTest, AFullStopIsAddedAfterCharactersThatSortAfterIt) {
-    EXPECT_EQ(toolkit::reportText("Stream read error"), "Stream read error.");
-    EXPECT_EQ(toolkit::reportText("Cannot open file /a/b.bmp"), "Cannot open file /a/b.bmp.");
-    EXPECT_EQ(toolkit::reportText("Done."), "Done.");
-    EXPECT_EQ(toolkit::reportText("Line\nbreak-"), "Line\nbreak-");
-    EXPECT_EQ(toolkit::reportText(""), "");
+    EXPECT_EQ(graphics::reportText("Stream read error"), "Stream read error.");
+    EXPECT_EQ(graphics::reportText("Cannot open file /a/b.bmp"), "Cannot open file /a/b.bmp.");
+    EXPECT_EQ(graphics::reportText("Done."), "Done.");
+    EXPECT_EQ(graphics::reportText("Line\nbreak-"), "Line\nbreak-");
+    EXPECT_EQ(graphics::reportText(""), "");
 }
 
 } // namespace

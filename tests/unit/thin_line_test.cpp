@@ -1,6 +1,6 @@
 // The one-pixel line: one pixel per step along the longer axis, the other
 // coordinate rounded, clipped without changing which pixels it takes.
-#include "toolkit/thin_line.h"
+#include "graphics/thin_line.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 namespace {
 
-using toolkit::forEachThinLinePixel;
-using toolkit::Point;
-using toolkit::Rect;
+using graphics::forEachThinLinePixel;
+using graphics::Point;
+using graphics::Rect;
 using Pixels = std::set<std::pair<int, int>>;
 
 Pixels walk(Point a, Point b, const Rect& clip, Rect* bounds = nullptr) {

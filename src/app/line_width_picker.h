@@ -1,0 +1,59 @@
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "painting/painting.h"
+#include "ui/control.h"
+#include "ui/pointer.h"
+
+#include <array>
+#include <cstddef>
+
+namespace app {
+
+struct PreviewRow {
+    const char* name;
+    int width;
+};
+
+inline constexpr std::array<PreviewRow, 5> previewTable{{
+    {"Line1", 1},
+    {"Line2", 2},
+    {"Line3", 4},
+    {"Line4", 8},
+    {"Line5", 16},
+}};
+
+inline constexpr int previewSize = 64;
+
+using Previews = std::array<ui::Image*, previewTable.size()>;
+
+// The width previews below the painting: each shows a sample line in the
+// current colour, and the one of the current width carries a frame. The
+// previews stay empty until they are first drawn.
+class LineWidthPicker {
+public:
+    LineWidthPicker(Previews previews, painting::Painting& painting);
+    LineWidthPicker(const LineWidthPicker&) = delete;
+    LineWidthPicker& operator=(const LineWidthPicker&) = delete;
+
+    // Redraws the sample lines and the frames from the drawing colour and the
+    // line width.
+    void update();
+    // Chooses the preview's width when it is new and no drawing button is held;
+    // returns whether it did.
+    bool choose(std::size_t preview, ui::Held held);
+    // The edge point below a pointer at x over the preview.
+    graphics::Point edgePoint(std::size_t preview, int x) const {
+        return painting::Painting::bottomEdge(x + previews_[preview]->bounds().left);
+    }
+
+private:
+    // The preview's picture, white at its first use.
+    graphics::Bitmap& pictureOf(std::size_t preview);
+
+    Previews previews_;
+    painting::Painting& painting_;
+    std::array<graphics::Bitmap, previewTable.size()> pictures_;
+};
+
+} // namespace app

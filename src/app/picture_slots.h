@@ -1,0 +1,63 @@
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "storage/picture_files.h"
+#include "ui/application.h"
+#include "ui/control.h"
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <optional>
+
+namespace app {
+
+struct SlotRow {
+    const char* thumbnail; // the thumbnail control's name
+    const char* caption;   // of its menu item
+};
+
+// In the order of storage::slotFiles.
+inline constexpr std::array<SlotRow, 5> slotTable{{
+    {"BMP1", "Bitmap &1"},
+    {"BMP2", "Bitmap &2"},
+    {"BMP3", "Bitmap &3"},
+    {"BMP4", "Bitmap &4"},
+    {"BMP5", "Bitmap &5"},
+}};
+
+inline constexpr int thumbnailSize = 64;
+
+using Thumbnails = std::array<ui::Image*, slotTable.size()>;
+
+// The picture slots: each is a file in the program folder with a thumbnail
+// above the painting. A swap parks the painting in the slot and brings the
+// slot's picture back, or leaves a white painting when the slot was empty.
+class PictureSlots {
+public:
+    // Takes what the slot held, or nothing when it was empty (the painting then
+    // turns white).
+    using TakeBack = std::function<void(std::optional<graphics::Bitmap>)>;
+
+    PictureSlots(Thumbnails thumbnails, storage::FolderSource folder,
+                 ui::ApplicationServices& services)
+        : thumbnails_(thumbnails), folder_(std::move(folder)), services_(services) {}
+    PictureSlots(const PictureSlots&) = delete;
+    PictureSlots& operator=(const PictureSlots&) = delete;
+
+    // Shows the slot's picture in its thumbnail, or white for an empty slot.
+    void loadThumbnail(std::size_t slot);
+    // Parks `painting` in the slot and hands the slot's former picture to
+    // `takeBack`. A failure leaves both pictures in existence.
+    void swap(std::size_t slot, const graphics::Bitmap& painting, const TakeBack& takeBack);
+
+private:
+    void showThumbnail(std::size_t slot, graphics::Bitmap picture);
+
+    Thumbnails thumbnails_;
+    std::array<graphics::Bitmap, slotTable.size()> pictures_;
+    storage::FolderSource folder_;
+    ui::ApplicationServices& services_;
+};
+
+} // namespace app

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "graphics/colour.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <new>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace graphics {
+
+namespace detail {
+// The allocator of a picture's pixel bytes: calloc, so the zero bytes of a new picture
+// cost nothing for large pictures (the system hands out zeroed pages, touched only when
+// written) and are not written a second time. Value-initialising construction is
+// therefore a no-op: Bitmap only ever grows its storage once, from empty, so every byte
+// it does not write stays calloc's zero. Copies construct normally.
+template <class T> struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (void* p = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+    template <class U> void construct(U*) noexcept {}
+    template <class U, class... Args> void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+};
+} // namespace detail
+
+// Bit masks of the red, green and blue channels of a 16 or 32-bit pixel.
+struct ChannelMasks {
+    std::uint32_t red = 0, green = 0, blue = 0;
+    friend bool operator==(const ChannelMasks&, const ChannelMasks&) = default;
+};
+
+// A picture in one of the BMP pixel formats: 1, 4 or 8 bits per pixel with a
+// colour table, 16 or 32 bits with optional channel masks, or 24 bits.
+// Rows are kept top-down in the BMP row layout (each padded to 4 bytes), so a
+// picture is written back exactly in the form it was read in.
+class Bitmap {
+public:
+    // Pixels beyond this count are refused, so a file can never make us
+    // allocate without bound (64 Mpixels, 256 MiB at 32 bits per pixel).
+    static constexpr std::int64_t maxPixels = 64LL * 1024 * 1024;
+
+    Bitmap() = default;
+    // A picture of the given size and depth with all pixel bytes zero.
+    // Throws Error("Out of system resources") when the size is beyond the cap.
+    Bitmap(int width, int height, int bitsPerPixel);
+
+    // A fresh 32-bit picture, as the program creates them, filled with one colour.
+    static Bitmap filled(int width, int height, Rgb colour);
+
+    bool isNull() const { return width_ == 0 || height_ == 0; }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int bitsPerPixel() const { return bitsPerPixel_; }
+    std::size_t stride() const { return stride_; }
+    static std::size_t strideFor(int width, int bitsPerPixel);
+
+    // Colour table of an indexed picture (1, 4, 8 bits).
+    const std::vector<Rgb>& palette() const { return palette_; }
+    void setPalette(std::vector<Rgb> palette);
+
+    // Channel masks of a 16 or 32-bit picture read with them (compression 3);
+    // empty means the standard layout (5-5-5 or 8-8-8).
+    const std::optional<ChannelMasks>& masks() const { return masks_; }
+    void setMasks(std::optional<ChannelMasks> masks) { masks_ = masks; }
+    ChannelMasks effectiveMasks() const;
+
+    // The bytes of a run-length-encoded file this picture was read from; kept
+    // until the first change so an untouched picture is written back unchanged.
+    const std::vector<std::uint8_t>& encodedSource() const { return encodedSource_; }
+    void setEncodedSource(std::vector<std::uint8_t> bytes) { encodedSource_ = std::move(bytes); }
+    bool hasEncodedSource() const { return !encodedSource_.empty(); }
+
+    std::uint8_t* row(int y) { return data_.data() + static_cast<std::size_t>(y) * stride_; }
+    const std::uint8_t* row(int y) const {
+        return data_.data() + static_cast<std::size_t>(y) * stride_;
+    }
+
+    // The raw value of a pixel: a colour-table index, or the packed pixel word.
+    std::uint32_t rawPixel(int x, int y) const;
+    void setRawPixel(int x, int y, std::uint32_t value);
+
+    Rgb pixel(int x, int y) const;
+    void setPixel(int x, int y, Rgb colour) { fillSpan(y, x, x + 1, encode(colour)); }
+
+    // The raw value that stands for a colour in this picture: the nearest
+    // colour-table entry, or the colour packed by the channel masks.
+    std::uint32_t encode(Rgb colour) const;
+    Rgb decode(std::uint32_t raw) const;
+
+    // Sets the pixels [x0, x1) of row y to a raw value. Callers clip.
+    // Drops an encoded source (see prepareForDrawing()), so a changed picture is never
+    // written back as the stale bytes it was read from.
+    void fillSpan(int y, int x0, int x1, std::uint32_t raw);
+
+    // Called before the picture is drawn on. A picture still holding its
+    // run-length-encoded source becomes a plain 32-bit picture, since it can
+    // no longer be written back as the bytes it was read from.
+    void prepareForDrawing() {
+        if (!encodedSource_.empty())
+            convertEncodedToTrueColour();
+    }
+
+private:
+    void convertEncodedToTrueColour();
+
+    int width_ = 0;
+    int height_ = 0;
+    int bitsPerPixel_ = 32;
+    std::size_t stride_ = 0;
+    std::vector<std::uint8_t, detail::ZeroedAllocator<std::uint8_t>> data_;
+    std::vector<Rgb> palette_;
+    std::optional<ChannelMasks> masks_;
+    std::vector<std::uint8_t> encodedSource_;
+};
+
+// Whether two pictures show the same colours at the same size, whatever their
+// pixel formats.
+bool samePixels(const Bitmap& a, const Bitmap& b);
+
+} // namespace graphics

@@ -1,0 +1,70 @@
+#pragma once
+
+// The Windows BMP reader and writer: pure functions over bytes.
+//
+// What the reader accepts:
+//   - a file that starts with "BM";
+//   - a 12-byte core header (16-bit width and height, 3-byte colour entries) or an
+//     info header of 40 bytes or more (40, 52, 56, 64, 108 = V4, 124 = V5, ...);
+//   - 1 plane; 1, 4, 8, 16, 24 or 32 bits per pixel;
+//   - compression 0 (uncompressed, any depth), 1 (RLE8, 8 bits), 2 (RLE4, 4 bits),
+//     3 (BI_BITFIELDS, 16 and 32 bits; with a 40-byte header the three masks follow
+//     the header, with 52 bytes and more they are inside it; an alpha mask is ignored);
+//   - rows bottom-up (positive height) or top-down (negative height, not with RLE).
+//
+// Messages (graphics::Error):
+//   "Bitmap image is not valid"  no "BM"; planes other than 1; an unsupported header
+//                                size, bit depth or compression; a picture that cannot
+//                                be built (width or height 0, negative width, top-down RLE)
+//   "Stream read error"          the data ends inside the 14-byte file header, the info
+//                                header, the colour masks or the colour table
+//   "Out of system resources"    more than Bitmap::maxPixels pixels (checked before any
+//                                allocation)
+//
+// Decisions:
+//   - Pixel data cut short (uncompressed or RLE): the picture is accepted; the pixels
+//     the file does not hold keep raw value 0 (colour-table entry 0, or black).
+//   - RLE codes that run past the end of a row are clipped (the pixels beyond the right
+//     edge are dropped; the position still advances); a delta or end-of-line that moves
+//     past the top row ends the decoding; nothing is ever written outside the picture.
+//     Decoding stops at the end-of-bitmap code or at the end of the data, so it takes at
+//     most O(input length + picture size) steps.
+//   - Colour table: "colours used" entries (0 means 2^bpp for 8 bits or fewer), at most
+//     2^bpp kept, and no more than fit between the headers and a plausible pixel offset.
+//     For 16, 24 and 32 bits a colour table is skipped, not kept.
+//   - The pixel offset (bfOffBits) locates the pixels when it is plausible: not inside
+//     the headers, masks or the colour table's start, and not beyond the end of the
+//     file. Otherwise the pixels are taken to follow the colour table directly.
+//   - RLE files are decoded into an 8-bit (RLE8) or 4-bit (RLE4) indexed picture and
+//     keep the whole file in Bitmap::encodedSource(), so an untouched picture is
+//     written back byte for byte.
+//
+// The writer:
+//   - a picture with an encoded source (an untouched RLE file): those exact bytes;
+//   - a null picture (no pixels): no bytes at all (the platform writes an empty
+//     picture as an empty file);
+//   - otherwise a 14-byte file header and a 40-byte info header, the colour table for
+//     8 bits or fewer (4-byte entries, "colours used" = its number of entries; a picture
+//     without a colour table gets 2^bpp black entries), the three masks for a 16 or
+//     32-bit picture with masks (compression 3, pixel offset 66), then the rows bottom
+//     row first, each padded to 4 bytes.
+
+#include "graphics/bitmap.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace graphics::bmp {
+
+inline constexpr const char* notValid = "Bitmap image is not valid";
+inline constexpr const char* streamReadError = "Stream read error";
+
+// Reads a whole BMP file. Throws graphics::Error with one of the messages above.
+Bitmap read(std::span<const std::uint8_t> bytes);
+
+// Writes a picture as a whole BMP file. Throws graphics::Error(notValid) for a bit
+// depth that BMP cannot hold (anything but 1, 4, 8, 16, 24, 32).
+std::vector<std::uint8_t> write(const Bitmap& bitmap);
+
+} // namespace graphics::bmp

@@ -1,0 +1,22 @@
+#include "graphics/colour.h"
+
+namespace graphics {
+
+namespace {
+// A neutral light grey until the host tells us the desktop's own value.
+Rgb buttonFaceRgb{239, 239, 239};
+} // namespace
+
+void setButtonFace(Rgb rgb) {
+    buttonFaceRgb = rgb;
+}
+
+Rgb buttonFace() {
+    return buttonFaceRgb;
+}
+
+Rgb Colour::resolve() const {
+    return system_ == System::ButtonFace ? buttonFaceRgb : rgb_;
+}
+
+} // namespace graphics

@@ -1,0 +1,261 @@
+#include "graphics/picture_scaling.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace graphics {
+
+namespace {
+
+// A weight of 1 along one axis. The weights of one target pixel add up to
+// exactly this, so a picture of one colour comes out as exactly that colour.
+constexpr std::uint32_t weightOne = 1u << 16;
+
+// The picture pixels one target pixel takes its colour from, along one axis:
+// `count` of them from `first`, their weights at `weightsAt`.
+struct Span {
+    int first;
+    int count;
+    std::size_t weightsAt;
+};
+
+struct AxisMap {
+    std::vector<Span> spans; // one per target pixel of the clipped area
+    std::vector<std::uint32_t> weights;
+    bool shrinks = false;
+
+    int lowest() const { return spans.front().first; }
+    int highest() const { return spans.back().first + spans.back().count; }
+};
+
+// Maps the target pixels [from, to) of an axis on which the picture pixels
+// [sourceStart, sourceStart + sourceLength) fill [destinationStart,
+// destinationStart + destinationLength).
+AxisMap mapAxis(int sourceStart, int sourceLength, int destinationStart, int destinationLength,
+                int from, int to) {
+    AxisMap map;
+    const std::int64_t s = sourceLength, d = destinationLength;
+    map.shrinks = s > d;
+    map.spans.reserve(static_cast<std::size_t>(to - from));
+    for (int t = from; t < to; ++t) {
+        const std::int64_t i = t - destinationStart;
+        if (!map.shrinks) {
+            map.spans.push_back({sourceStart + static_cast<int>(i * s / d), 1, map.weights.size()});
+            map.weights.push_back(weightOne);
+            continue;
+        }
+        // Measured in 1/d of a picture pixel, the target pixel covers
+        // [i*s, (i+1)*s) and picture pixel k covers [k*d, (k+1)*d).
+        const std::int64_t begin = i * s, end = begin + s;
+        const std::int64_t firstPixel = begin / d, lastPixel = (end - 1) / d;
+        map.spans.push_back({sourceStart + static_cast<int>(firstPixel),
+                             static_cast<int>(lastPixel - firstPixel + 1), map.weights.size()});
+        std::uint32_t total = 0;
+        std::size_t heaviest = map.weights.size();
+        for (std::int64_t k = firstPixel; k <= lastPixel; ++k) {
+            const std::int64_t covered = std::min((k + 1) * d, end) - std::max(k * d, begin);
+            // Rounded down, so the remainder below is never negative.
+            const auto weight = static_cast<std::uint32_t>(covered * weightOne / s);
+            map.weights.push_back(weight);
+            if (weight > map.weights[heaviest])
+                heaviest = map.weights.size() - 1;
+            total += weight;
+        }
+        map.weights[heaviest] += weightOne - total;
+    }
+    return map;
+}
+
+bool plainTrueColour(const Bitmap& bitmap) {
+    return bitmap.bitsPerPixel() == 32 && !bitmap.masks();
+}
+
+// Rows of picture pixels [x0, x1) as four bytes each: blue, green, red, and a
+// fourth that is 1 for a pixel that is drawn. A see-through pixel is all
+// zero. A plain 32-bit picture without see-through pixels is read in place;
+// its fourth byte is then whatever the file held and must be ignored.
+class RowReader {
+public:
+    RowReader(const Bitmap& picture, bool transparent, int x0, int x1)
+        : picture_(picture), transparent_(transparent),
+          inPlace_(!transparent && plainTrueColour(picture)),
+          seeThrough_(picture.rawPixel(0, picture.height() - 1)), x0_(x0), x1_(x1) {
+        if (!inPlace_)
+            for (auto& rowBuffer : buffers_)
+                rowBuffer.resize(4 * static_cast<std::size_t>(x1 - x0));
+    }
+
+    // Row y, in one of four buffers, so that four rows can be at hand at once.
+    const std::uint8_t* row(int y, std::size_t buffer = 0) {
+        if (inPlace_)
+            return picture_.row(y) + 4 * static_cast<std::size_t>(x0_);
+        std::uint8_t* out = buffers_[buffer].data();
+        for (int x = x0_; x < x1_; ++x, out += 4) {
+            const std::uint32_t raw = picture_.rawPixel(x, y);
+            if (transparent_ && raw == seeThrough_) {
+                std::memset(out, 0, 4);
+                continue;
+            }
+            const Rgb c = picture_.decode(raw);
+            out[0] = c.b;
+            out[1] = c.g;
+            out[2] = c.r;
+            out[3] = 1;
+        }
+        return buffers_[buffer].data();
+    }
+
+private:
+    const Bitmap& picture_;
+    bool transparent_;
+    bool inPlace_;
+    std::uint32_t seeThrough_;
+    int x0_;
+    int x1_;
+    std::array<std::vector<std::uint8_t>, 4> buffers_;
+};
+
+// A colour channel from its weighted sum over both axes.
+std::uint8_t rounded(std::uint32_t sum) {
+    return static_cast<std::uint8_t>((sum + (1u << 23)) >> 24);
+}
+
+// Rows of equal weight are first added up unweighted, in 16 bits: this many
+// fit without overflow (255 * 257 = 65535).
+constexpr int rowsPerRun = 257;
+
+// The weighted sum of the picture rows that one target row covers, per byte
+// of the rows as the reader gives them.
+void sumRows(RowReader& reader, const AxisMap& rows, const Span& down,
+             std::vector<std::uint32_t>& sums, std::vector<std::uint16_t>& run) {
+    std::fill(sums.begin(), sums.end(), 0);
+    const std::uint32_t* weights = &rows.weights[down.weightsAt];
+    for (int k = 0; k < down.count;) {
+        const std::uint32_t w = weights[k];
+        int end = k + 1;
+        while (end < down.count && end - k < rowsPerRun && weights[end] == w)
+            ++end;
+        if (w != 0) {
+            std::fill(run.begin(), run.end(), 0);
+            int r = k;
+            // Four rows at a time: a quarter of the passes over the run.
+            for (; r + 3 < end; r += 4) {
+                const std::uint8_t* a = reader.row(down.first + r, 0);
+                const std::uint8_t* b = reader.row(down.first + r + 1, 1);
+                const std::uint8_t* c = reader.row(down.first + r + 2, 2);
+                const std::uint8_t* d = reader.row(down.first + r + 3, 3);
+                for (std::size_t i = 0; i < run.size(); ++i)
+                    run[i] = static_cast<std::uint16_t>(run[i] + a[i] + b[i] + c[i] + d[i]);
+            }
+            for (; r < end; ++r) {
+                const std::uint8_t* a = reader.row(down.first + r, 0);
+                for (std::size_t i = 0; i < run.size(); ++i)
+                    run[i] = static_cast<std::uint16_t>(run[i] + a[i]);
+            }
+            for (std::size_t i = 0; i < run.size(); ++i)
+                sums[i] += w * run[i];
+        }
+        k = end;
+    }
+    // 16 bits of fraction are more than the colours need; with 8 a whole
+    // weighted sum over both axes fits in 32 bits (255 << 24 at most).
+    for (std::uint32_t& sum : sums)
+        sum = (sum + 128) >> 8;
+}
+
+// At least one axis shrinks. The averages are taken on the stored sRGB values,
+// not on linear light: a thin dark line on white then keeps more of its
+// darkness in a thumbnail (what a child needs to find a drawing again), it is
+// what other toolkits' smooth scaling shows, and it needs no conversion tables.
+// Rows first: the weighted sum of the covered picture rows, then across it.
+void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool transparent,
+                  const AxisMap& columns, const AxisMap& rows) {
+    const int x0 = columns.lowest();
+    RowReader reader(picture, transparent, x0, columns.highest());
+    const std::size_t bytes = 4 * static_cast<std::size_t>(columns.highest() - x0);
+    std::vector<std::uint32_t> rowSums(bytes);
+    std::vector<std::uint16_t> run(bytes);
+    const bool plainTarget = plainTrueColour(target);
+    for (int ty = area.top; ty < area.bottom; ++ty) {
+        sumRows(reader, rows, rows.spans[static_cast<std::size_t>(ty - area.top)], rowSums, run);
+        for (int tx = area.left; tx < area.right; ++tx) {
+            const Span& across = columns.spans[static_cast<std::size_t>(tx - area.left)];
+            std::uint32_t sum[4] = {0, 0, 0, 0};
+            const std::uint32_t* s = &rowSums[4 * static_cast<std::size_t>(across.first - x0)];
+            const std::uint32_t* w = &columns.weights[across.weightsAt];
+            for (int k = 0; k < across.count; ++k, s += 4)
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += w[k] * s[c];
+            if (transparent) {
+                // sum[3] is how much of the target pixel the drawn pixels cover;
+                // the rest shows what was there.
+                const Rgb under = target.pixel(tx, ty);
+                const std::uint32_t rest = (weightOne << 8) - sum[3];
+                sum[0] += rest * under.b;
+                sum[1] += rest * under.g;
+                sum[2] += rest * under.r;
+            }
+            const Rgb colour{rounded(sum[2]), rounded(sum[1]), rounded(sum[0])};
+            if (plainTarget) {
+                std::uint8_t* out = target.row(ty) + 4 * static_cast<std::size_t>(tx);
+                out[0] = colour.b;
+                out[1] = colour.g;
+                out[2] = colour.r;
+                out[3] = 0;
+            } else {
+                target.setRawPixel(tx, ty, target.encode(colour));
+            }
+        }
+    }
+}
+
+// Neither axis shrinks: every target pixel is one picture pixel.
+void drawNearest(Bitmap& target, const Rect& area, const Bitmap& picture, bool transparent,
+                 const AxisMap& columns, const AxisMap& rows) {
+    const bool copyRows = !transparent && plainTrueColour(picture) && plainTrueColour(target) &&
+                          columns.highest() - columns.lowest() == area.width();
+    const std::uint32_t seeThrough = picture.rawPixel(0, picture.height() - 1);
+    for (int ty = area.top; ty < area.bottom; ++ty) {
+        const int sy = rows.spans[static_cast<std::size_t>(ty - area.top)].first;
+        if (copyRows) {
+            std::memcpy(target.row(ty) + 4 * static_cast<std::size_t>(area.left),
+                        picture.row(sy) + 4 * static_cast<std::size_t>(columns.lowest()),
+                        4 * static_cast<std::size_t>(area.width()));
+            continue;
+        }
+        for (int tx = area.left; tx < area.right; ++tx) {
+            const int sx = columns.spans[static_cast<std::size_t>(tx - area.left)].first;
+            const std::uint32_t raw = picture.rawPixel(sx, sy);
+            if (transparent && raw == seeThrough)
+                continue;
+            target.setRawPixel(tx, ty, target.encode(picture.decode(raw)));
+        }
+    }
+}
+
+} // namespace
+
+void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
+                 const PicturePlacement& placement) {
+    const Rect& source = placement.source;
+    const Rect& destination = placement.destination;
+    if (picture.isNull() || source.empty() ||
+        source.intersected({0, 0, picture.width(), picture.height()}) != source)
+        return;
+    const Rect area =
+        destination.intersected(clip).intersected({0, 0, target.width(), target.height()});
+    if (area.empty())
+        return;
+    const AxisMap columns = mapAxis(source.left, source.width(), destination.left,
+                                    destination.width(), area.left, area.right);
+    const AxisMap rows = mapAxis(source.top, source.height(), destination.top, destination.height(),
+                                 area.top, area.bottom);
+    if (columns.shrinks || rows.shrinks)
+        drawAveraged(target, area, picture, placement.transparent, columns, rows);
+    else
+        drawNearest(target, area, picture, placement.transparent, columns, rows);
+}
+
+} // namespace graphics

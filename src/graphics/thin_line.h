@@ -1,0 +1,105 @@
+#pragma once
+
+#include "graphics/geometry.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace graphics {
+
+namespace thin_line {
+
+// Products of two 33-bit distances need more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+// floor(n / d) for d > 0. Lines near the picture need no more than 64 bits,
+// and a 128-bit division is a library call.
+inline std::int64_t floorDiv(Wide n, std::int64_t d) {
+    if (n >= INT64_MIN && n <= INT64_MAX) {
+        const auto narrow = static_cast<std::int64_t>(n);
+        return narrow / d - (narrow % d != 0 && narrow < 0);
+    }
+    Wide q = n / d;
+    if (n % d != 0 && n < 0)
+        --q;
+    return static_cast<std::int64_t>(q);
+}
+
+} // namespace thin_line
+
+// Calls pixel(x, y) for every pixel of the one-pixel line from a to b that lies
+// inside clip: one pixel per step along the longer axis, both ends included, the
+// other coordinate rounded to the nearest pixel. a and b may lie anywhere in the
+// 32-bit plane; only the part inside clip is walked. Returns the bounding
+// rectangle of the pixels visited.
+template <class PixelFn>
+Rect forEachThinLinePixel(Point a, Point b, const Rect& clip, PixelFn&& pixel) {
+    if (clip.empty())
+        return {};
+    std::int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    const bool steep = (by > ay ? by - ay : ay - by) > (bx > ax ? bx - ax : ax - bx);
+    // Walk along u, the longer axis, in increasing order; v is the other axis.
+    if (steep) {
+        std::swap(ax, ay);
+        std::swap(bx, by);
+    }
+    if (bx < ax) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const std::int64_t uMin = steep ? clip.top : clip.left;
+    const std::int64_t uMax = (steep ? clip.bottom : clip.right) - 1;
+    const std::int64_t vMin = steep ? clip.left : clip.top;
+    const std::int64_t vMax = (steep ? clip.right : clip.bottom) - 1;
+    const std::int64_t du = bx - ax, dv = by - ay;
+    const std::int64_t u0 = ax > uMin ? ax : uMin, u1 = bx < uMax ? bx : uMax;
+    if (u0 > u1)
+        return {};
+    // v(u) = ay + floor((2 dv (u - ax) + du) / (2 du)), kept as quotient and
+    // remainder so each step costs one addition.
+    const std::int64_t denominator = 2 * (du == 0 ? 1 : du);
+    const thin_line::Wide start =
+        static_cast<thin_line::Wide>(2 * dv) * (u0 - ax) + (du == 0 ? 0 : du);
+    std::int64_t v = ay + thin_line::floorDiv(start, denominator);
+    std::int64_t remainder =
+        static_cast<std::int64_t>(start - static_cast<thin_line::Wide>(v - ay) * denominator);
+    const std::int64_t vEnd =
+        ay +
+        thin_line::floorDiv(static_cast<thin_line::Wide>(2 * dv) * (u1 - ax) + (du == 0 ? 0 : du),
+                            denominator);
+    // Wholly above or below the clip: v only moves one way.
+    if ((v < vMin && vEnd < vMin) || (v > vMax && vEnd > vMax))
+        return {};
+    Rect changed;
+    int lowV = INT32_MAX, highV = INT32_MIN;
+    int firstU = INT32_MAX, lastU = INT32_MIN;
+    for (std::int64_t u = u0;; ++u) {
+        if (v >= vMin && v <= vMax) {
+            const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+            if (steep)
+                pixel(iv, iu);
+            else
+                pixel(iu, iv);
+            firstU = firstU == INT32_MAX ? iu : firstU;
+            lastU = iu;
+            lowV = iv < lowV ? iv : lowV;
+            highV = iv > highV ? iv : highV;
+        }
+        if (u == u1)
+            break;
+        remainder += 2 * dv;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            ++v;
+        } else if (remainder < 0) {
+            remainder += denominator;
+            --v;
+        }
+    }
+    if (firstU == INT32_MAX)
+        return {};
+    return steep ? Rect{lowV, firstU, highV + 1, lastU + 1}
+                 : Rect{firstU, lowV, lastU + 1, highV + 1};
+}
+
+} // namespace graphics

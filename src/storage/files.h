@@ -1,0 +1,95 @@
+#pragma once
+
+// The low-level file operations of the picture files (Linux). Paths are used exactly as given;
+// messages carry the path in place of "%s" exactly as it was given.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace storage::files {
+
+// Files larger than this are refused by readAll ("Out of system resources").
+inline constexpr std::uint64_t maxFileSize = std::uint64_t{1} << 30; // 1 GiB
+
+// The folder of the running executable (from /proc/self/exe), ending with '/'.
+// Throws graphics::Error("Cannot open file /proc/self/exe") if the system cannot tell.
+std::string programFolder();
+
+// The program's folder in the user's data folder: $XDG_DATA_HOME/quarvel/ when that
+// is an absolute path, else $HOME/.local/share/quarvel/, ending with '/'. It is only
+// named here, not created. Throws graphics::Error("Cannot create file quarvel") when
+// neither variable gives an absolute path.
+std::string userDataFolder();
+
+// Creates a folder and any missing parents, new ones private to the user (0700).
+// Throws graphics::Error("Cannot create file " + path) when it cannot.
+void makeFolders(const std::string& path);
+
+// True only when a regular file (or a link to one) of that name is present; a folder
+// of that name counts as absent.
+bool exists(const std::string& path);
+
+// Deletes a file. False on failure (missing, a folder, no permission); never throws.
+bool remove(const std::string& path);
+
+// Gives a file a new name; never replaces an existing one (renameat2 with
+// RENAME_NOREPLACE, or link() + unlink() where the file system does not support that).
+// False on failure (missing source, target present, ...); never throws.
+bool renameNoReplace(const std::string& from, const std::string& to);
+
+// Renames a file over the target atomically (rename()). False on failure; never throws.
+bool replace(const std::string& from, const std::string& to);
+
+// Reads a whole regular file.
+// Throws graphics::Error: "Cannot open file " + path when it cannot be opened or is not
+// a regular file (a folder, a device, a pipe); "Stream read error" on a read error;
+// "Out of system resources" when it is larger than maxFileSize.
+// A zero-length file gives an empty vector.
+std::vector<std::uint8_t> readAll(const std::string& path);
+
+// Replaces the file's whole content, finding a way where one exists:
+//  1. atomically: writes a temporary file in the target's folder (".<name>.XXXXXX"),
+//     flushes it to disk, renames it over the target and flushes the folder. A new
+//     file gets mode 0666 less the umask; a replaced file keeps its mode and, when
+//     running as root, its owner and group.
+//  2. when the folder refuses that (no permission to add or replace a name, no room
+//     or quota for a second copy) but the target is a writable regular file: in
+//     place, without truncating first, then cut to the new length and flushed.
+// A symbolic link is written through to the file at the end of its chain, which is
+// replaced in its own folder; the link stays a link.
+// On failure no temporary file is left, the previous target is left whole (in place,
+// as far as the system lets the old content be written back), and graphics::Error is
+// thrown:
+//   "Cannot create file " + path  the file cannot be created or replaced (folder
+//                                 missing or read-only, target a folder, target a
+//                                 read-only file, ...)
+//   "Stream write error"          writing stopped short (disk full, file too large, EIO)
+void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Writes a new file private to the user (0600), whole or not at all: a temporary in
+// `folder` (ending with '/'), flushed to disk, then given the first free name of
+// nameFor(1), nameFor(2), ... up to maxNameAttempts; an existing file is never
+// replaced. Returns the full path. Throws graphics::Error: "Cannot create file " +
+// folder + nameFor(1) when no name could be given, "Stream write error" when
+// writing stopped short.
+inline constexpr int maxNameAttempts = 1000;
+std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
+                         std::span<const std::uint8_t> bytes);
+
+// Removes what a save killed midway leaves behind: regular files in `folder` (ending
+// with '/') named "." + one of `names` + "." + six letters or digits, the form of
+// writeAtomically's temporaries. Nothing else is touched; never throws.
+void removeStaleTemporaries(const std::string& folder, std::span<const std::string> names);
+
+// Test seam: the low-level write that writeAtomically calls for the file's bytes
+// (also when rewriting in place),
+// with ::write's contract (bytes written, or -1 with errno set). An empty function
+// restores ::write. Only tests set it.
+using WriteFunction = std::function<long(int fd, const void* data, std::size_t size)>;
+void setWriteFunctionForTesting(WriteFunction write);
+
+} // namespace storage::files

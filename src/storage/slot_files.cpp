@@ -1,0 +1,34 @@
+#include "storage/slot_files.h"
+
+#include "graphics/error.h"
+#include "storage/files.h"
+
+namespace storage {
+
+std::string slotPath(const FolderSource& folder, std::size_t slot) {
+    return pathOf(folder, slotFiles[slot]);
+}
+
+std::optional<graphics::Bitmap> readSlot(const FolderSource& folder, std::size_t slot) {
+    const std::string path = slotPath(folder, slot);
+    if (!holdsPicture(path))
+        return std::nullopt;
+    return readPicture(path);
+}
+
+std::optional<graphics::Bitmap> swapSlot(const FolderSource& folder, std::size_t slot,
+                                         const graphics::Bitmap& painting) {
+    const std::string path = slotPath(folder, slot);
+    if (!holdsPicture(path)) {
+        savePicture(painting, path);
+        return std::nullopt;
+    }
+    const std::string parked = pathOf(folder, swapFile);
+    savePicture(painting, parked);
+    graphics::Bitmap fromSlot = readPicture(path);
+    if (!files::replace(parked, path))
+        throw graphics::Error("Cannot create file " + path);
+    return fromSlot;
+}
+
+} // namespace storage

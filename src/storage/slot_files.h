@@ -1,0 +1,29 @@
+#pragma once
+
+#include "graphics/bitmap.h"
+#include "storage/picture_files.h"
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+namespace storage {
+
+// The files of the five picture slots, in the program folder.
+inline constexpr std::array<const char*, 5> slotFiles{
+    "BMP1.bmp", "BMP2.bmp", "BMP3.bmp", "BMP4.bmp", "BMP5.bmp",
+};
+
+std::string slotPath(const FolderSource& folder, std::size_t slot);
+
+// The slot's picture, or nothing for an empty slot.
+std::optional<graphics::Bitmap> readSlot(const FolderSource& folder, std::size_t slot);
+
+// Parks `painting` in the slot and gives back what the slot held, or nothing
+// when it was empty. A failure leaves both pictures where they were: the slot's
+// picture is read before anything is replaced, and one atomic rename parks the
+// painting, so the slot file is never missing.
+std::optional<graphics::Bitmap> swapSlot(const FolderSource& folder, std::size_t slot,
+                                         const graphics::Bitmap& painting);
+
+} // namespace storage

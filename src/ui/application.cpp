@@ -1,0 +1,11 @@
+#include "ui/application.h"
+
+#include "graphics/error.h"
+
+namespace ui {
+
+void Application::report(const std::string& message) {
+    services_.showError(graphics::reportText(message));
+}
+
+} // namespace ui

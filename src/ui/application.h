@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ui/pointer.h"
+
+#include <new>
+#include <string>
+
+namespace ui {
+
+// What the window system does for the program; the host implements it, and
+// headless tests implement it to watch the program.
+class ApplicationServices {
+public:
+    virtual ~ApplicationServices() = default;
+    // Shows a failure in the program's message box.
+    virtual void showError(const std::string& text) = 0;
+    // The pointer shape over all of the program's windows; Default lets each
+    // control show its own.
+    virtual void setApplicationCursor(Cursor cursor) = 0;
+    // Asks the main window to close, exactly as its close box does.
+    virtual void closeMainWindow() = 0;
+};
+
+// The application object: the one place where a failure that ends a handler is
+// reported.
+class Application {
+public:
+    explicit Application(ApplicationServices& services) : services_(services) {}
+
+    ApplicationServices& services() { return services_; }
+
+    // Runs one handler; a failure ends it and is reported. Returns whether it
+    // ran to its end.
+    template <class Handler> bool handle(Handler&& handler) {
+        try {
+            handler();
+            return true;
+        } catch (const std::bad_alloc&) {
+            report("Out of system resources");
+        } catch (const std::exception& e) {
+            report(e.what());
+        }
+        return false;
+    }
+
+    void report(const std::string& message);
+
+private:
+    ApplicationServices& services_;
+};
+
+} // namespace ui

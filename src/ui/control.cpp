@@ -1,0 +1,133 @@
+#include "ui/control.h"
+
+#include "graphics/picture_scaling.h"
+
+#include <algorithm>
+
+namespace ui {
+
+graphics::Rect Control::clientRect() const {
+    graphics::Rect r = bounds_;
+    for (const Control* p = parent_; p; p = p->parent_)
+        if (p->parent_)
+            r = r.translated(p->bounds_.left, p->bounds_.top);
+    return r;
+}
+
+void Control::invalidate(const graphics::Rect& local) {
+    const graphics::Rect visible = local.intersected({0, 0, width(), height()});
+    if (visible.empty())
+        return;
+    const graphics::Rect client = clientRect();
+    invalidateClient(visible.translated(client.left, client.top));
+}
+
+void Control::invalidateClient(const graphics::Rect& client) {
+    if (parent_)
+        parent_->invalidateClient(client);
+}
+
+void Control::paint(graphics::Bitmap&, const graphics::Rect&) const {}
+
+void fillRect(graphics::Bitmap& target, const graphics::Rect& area, graphics::Colour colour) {
+    const graphics::Rect r = area.intersected({0, 0, target.width(), target.height()});
+    const std::uint32_t raw = target.encode(colour.resolve());
+    for (int y = r.top; y < r.bottom; ++y)
+        target.fillSpan(y, r.left, r.right, raw);
+}
+
+graphics::Colour buttonShadow() {
+    const graphics::Rgb face = graphics::buttonFace();
+    return graphics::Colour(static_cast<std::uint8_t>(face.r / 2),
+                            static_cast<std::uint8_t>(face.g / 2),
+                            static_cast<std::uint8_t>(face.b / 2));
+}
+
+void Panel::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
+    fillRect(target, clientRect().intersected(clip), graphics::colours::buttonFace);
+}
+
+void Bevel::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
+    // A raised line seen edge-on: the desktop's light shade of the button face.
+    const graphics::Rgb face = graphics::buttonFace();
+    const auto lighten = [](std::uint8_t c) {
+        return static_cast<std::uint8_t>(c + (255 - c) / 2);
+    };
+    fillRect(target, clientRect().intersected(clip),
+             graphics::Colour(lighten(face.r), lighten(face.g), lighten(face.b)));
+    // The lower-right half of a raised box is in shadow; on a 1-pixel line the
+    // shadow shows as the last pixel.
+    const graphics::Rect r = clientRect();
+    const graphics::Rect shadow = r.width() == 1
+                                      ? graphics::Rect{r.left, r.bottom - 1, r.right, r.bottom}
+                                      : graphics::Rect{r.right - 1, r.top, r.right, r.bottom};
+    fillRect(target, shadow.intersected(clip), buttonShadow());
+}
+
+void Shape::setPenColour(graphics::Colour c) {
+    changeLook(penColour_, c);
+}
+
+void Shape::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
+    const graphics::Rect r = clientRect();
+    fillRect(target, r.intersected(clip), penColour_);
+    const graphics::Rect inner{r.left + penWidth_, r.top + penWidth_, r.right - penWidth_,
+                               r.bottom - penWidth_};
+    fillRect(target, inner.intersected(clip), brushColour_);
+}
+
+void Image::show(const graphics::Bitmap* picture) {
+    picture_ = picture;
+    invalidate();
+}
+
+graphics::Rect Image::toLocal(const graphics::Rect& r) const {
+    if (!options_.stretch || !picture_)
+        return r;
+    const std::int64_t pw = picture_->width(), ph = picture_->height();
+    const std::int64_t w = width(), h = height();
+    // Widened by the rounding of the nearest-neighbour mapping.
+    const auto lo = [](std::int64_t v, std::int64_t scale, std::int64_t size) {
+        return static_cast<int>(v * scale / size);
+    };
+    const auto hi = [](std::int64_t v, std::int64_t scale, std::int64_t size) {
+        return static_cast<int>((v * scale + size - 1) / size) + 1;
+    };
+    return {lo(r.left, w, pw), lo(r.top, h, ph), hi(r.right, w, pw), hi(r.bottom, h, ph)};
+}
+
+void Image::setPressed(bool pressed) {
+    changeLook(pressed_, pressed);
+}
+
+void Image::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
+    if (!picture_)
+        return;
+    const graphics::Bitmap& source = *picture_;
+    const graphics::Rect client = clientRect();
+    const int shownWidth = options_.stretch ? width() : std::min(width(), source.width());
+    const int shownHeight = options_.stretch ? height() : std::min(height(), source.height());
+    const graphics::Rect shown = options_.stretch
+                                     ? graphics::Rect{0, 0, source.width(), source.height()}
+                                     : graphics::Rect{0, 0, shownWidth, shownHeight};
+    // Pressed, the picture sinks: it moves down and right inside the control,
+    // whose top and left inner edges turn dark.
+    const int sink = pressed_ ? pressedOffset : 0;
+    drawPicture(
+        target, clip.intersected(client), source,
+        {shown,
+         graphics::Rect::ofSize(client.left + sink, client.top + sink, shownWidth, shownHeight),
+         options_.transparent});
+    if (!pressed_)
+        return;
+    const graphics::Rgb face = graphics::buttonFace();
+    const graphics::Colour shadow(static_cast<std::uint8_t>(face.r / 2),
+                                  static_cast<std::uint8_t>(face.g / 2),
+                                  static_cast<std::uint8_t>(face.b / 2));
+    const graphics::Rect top{client.left, client.top, client.right, client.top + 1};
+    const graphics::Rect left{client.left, client.top, client.left + 1, client.bottom};
+    fillRect(target, top.intersected(clip), shadow);
+    fillRect(target, left.intersected(clip), shadow);
+}
+
+} // namespace ui

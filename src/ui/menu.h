@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+// One entry of a menu bar or menu. An '&' in the caption marks the access key.
+// An item with sub-items opens them; one without runs onChoose, also from its
+// shortcut keys ("Ctrl+Z", "Ctrl+Shift+Z").
+struct MenuItem {
+    std::string name;
+    std::string caption;
+    bool enabled = true;
+    std::function<void()> onChoose;
+    std::vector<MenuItem> items;
+    std::vector<std::string> shortcuts;
+
+    static MenuItem command(std::string name, std::string caption, std::function<void()> onChoose,
+                            std::vector<std::string> shortcuts = {}) {
+        return {std::move(name),     std::move(caption), true, std::move(onChoose), {},
+                std::move(shortcuts)};
+    }
+    static MenuItem submenu(std::string name, std::string caption, std::vector<MenuItem> items) {
+        return {std::move(name), std::move(caption), true, {}, std::move(items), {}};
+    }
+    // An item that can never be chosen, without name or caption.
+    static MenuItem blank() { return {{}, {}, false, {}, {}, {}}; }
+
+    // The item of that name in this subtree, or nullptr.
+    MenuItem* find(const std::string& itemName);
+};
+
+} // namespace ui

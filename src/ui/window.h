@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ui/control.h"
+#include "ui/menu.h"
+
+#include <functional>
+#include <string>
+
+namespace ui {
+
+// A top-level window: the root of a control tree with a fixed client area, a
+// caption and a menu bar. It collects what needs repainting.
+class Window : public Control {
+public:
+    Window(std::string name, std::string caption, int clientWidth, int clientHeight)
+        : Control(std::move(name), {0, 0, clientWidth, clientHeight}),
+          caption_(std::move(caption)) {}
+
+    const std::string& caption() const { return caption_; }
+    MenuItem menu;
+
+    // Called with each rectangle (client coordinates) that needs repainting.
+    void setRepaintListener(std::function<void(const graphics::Rect&)> listener) {
+        repaintListener_ = std::move(listener);
+    }
+    // Called when an item of the menu became enabled or disabled.
+    void setMenuListener(std::function<void()> listener) { menuListener_ = std::move(listener); }
+    // Enables or disables a menu item by name, and tells the listener.
+    void enableMenuItem(const std::string& name, bool enabled);
+
+    void paint(graphics::Bitmap& target, const graphics::Rect& clip) const override;
+
+protected:
+    void invalidateClient(const graphics::Rect& client) override {
+        if (repaintListener_)
+            repaintListener_(client);
+    }
+
+private:
+    std::string caption_;
+    std::function<void(const graphics::Rect&)> repaintListener_;
+    std::function<void()> menuListener_;
+};
+
+// Paints every control of the form that meets `clip` into `target`, a 32-bit
+// picture of the client area's size, parents before children, in creation order.
+void renderWindow(const Window& form, graphics::Bitmap& target, const graphics::Rect& clip);
+
+} // namespace ui

@@ -3,22 +3,19 @@
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QStandardPaths>
-#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
-#include <utility>
-#include <vector>
 
 namespace host {
 
@@ -28,21 +25,6 @@ namespace {
 // lock or has just gone.
 constexpr int attempts = 20;
 constexpr int pauseMs = 25;
-
-// The handler may do almost nothing: it passes the folder key the signal
-// carries into a pipe that the event loop watches.
-int requestPipe[2] = {-1, -1};
-// The programs' instances of this process that listen (one, but for tests),
-// and the one watcher of the pipe they share while any of them lives.
-std::vector<SingleInstance*> listeners;
-QSocketNotifier* requests = nullptr;
-
-extern "C" void onActivationSignal(int, siginfo_t* info, void*) {
-    const int savedErrno = errno;
-    const int key = info->si_value.sival_int;
-    [[maybe_unused]] const ssize_t written = ::write(requestPipe[1], &key, sizeof key);
-    errno = savedErrno;
-}
 
 QString runtimeFolder() {
     // Qt gives $XDG_RUNTIME_DIR, or a private folder of its own in the temporary
@@ -106,35 +88,16 @@ QString SingleInstance::lockNameFor(const QString& programFolder) {
            QStringLiteral(".lock");
 }
 
-SingleInstance::SingleInstance(const QString& programFolder) {
+SingleInstance::SingleInstance(const QString& programFolder)
+    : requests_({SIGUSR1}, [this](SignalArrival arrival) { activationRequested(arrival.value); }) {
     const QString name = lockNameFor(programFolder);
     if (name.isEmpty())
         return;
     const QByteArray hash = folderHash(programFolder);
     std::memcpy(&key_, hash.constData(), sizeof key_);
-    // Ready for requests before the lock is taken: a later start may ask at once.
-    listen();
     const QByteArray path = QFile::encodeName(name);
-    for (int attempt = 0; attempt < attempts; ++attempt) {
-        const int file = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (file < 0)
-            return; // the runtime folder refuses the lock: go on as usual
-        if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
-            lock_ = file;
-            writeHolder(lock_);
-            return;
-        }
-        const bool held = errno == EWOULDBLOCK;
-        const bool asked = held && askHolder(file);
-        ::close(file);
-        if (!held)
-            return;
-        if (asked) {
-            anotherIsRunning_ = true;
-            return;
-        }
-        QThread::msleep(pauseMs);
-    }
+    if (!tryLockOrAsk(path))
+        tryAgainForAMoment(path);
 }
 
 SingleInstance::~SingleInstance() {
@@ -142,42 +105,39 @@ SingleInstance::~SingleInstance() {
     // that start lock a file nobody else finds.
     if (lock_ >= 0)
         ::close(lock_);
-    const auto me = std::find(listeners.begin(), listeners.end(), this);
-    if (me == listeners.end())
-        return;
-    listeners.erase(me);
-    if (!listeners.empty())
-        return;
-    ::signal(SIGUSR1, SIG_DFL);
-    delete std::exchange(requests, nullptr);
-    ::close(requestPipe[0]);
-    ::close(requestPipe[1]);
-    requestPipe[0] = requestPipe[1] = -1;
+}
+
+bool SingleInstance::tryLockOrAsk(const QByteArray& lockPath) {
+    const int file = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (file < 0)
+        return true; // the runtime folder refuses the lock: go on as usual
+    if (::flock(file, LOCK_EX | LOCK_NB) == 0) {
+        lock_ = file;
+        writeHolder(lock_);
+        return true;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    anotherIsRunning_ = held && askHolder(file);
+    ::close(file);
+    return !held || anotherIsRunning_;
+}
+
+void SingleInstance::tryAgainForAMoment(const QByteArray& lockPath) {
+    QTimer pause;
+    int attemptsLeft = attempts - 1;
+    bool decided = false;
+    QObject::connect(&pause, &QTimer::timeout,
+                     [&] { decided = tryLockOrAsk(lockPath) || --attemptsLeft == 0; });
+    pause.start(pauseMs);
+    // Events, not an event loop of its own: one would not run at all after
+    // the application was told to quit.
+    while (!decided)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
 void SingleInstance::activationRequested(int key) {
-    for (SingleInstance* instance : listeners)
-        if (instance->key_ == key && instance->lock_ >= 0 && instance->activate_)
-            instance->activate_();
-}
-
-void SingleInstance::listen() {
-    if (listeners.empty()) {
-        if (::pipe2(requestPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        requests = new QSocketNotifier(requestPipe[0], QSocketNotifier::Read);
-        QObject::connect(requests, &QSocketNotifier::activated, requests, [] {
-            int key = 0;
-            while (::read(requestPipe[0], &key, sizeof key) == sizeof key)
-                activationRequested(key);
-        });
-        struct sigaction action {};
-        action.sa_sigaction = onActivationSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_SIGINFO | SA_RESTART;
-        ::sigaction(SIGUSR1, &action, nullptr);
-    }
-    listeners.push_back(this);
+    if (key == key_ && lock_ >= 0 && activate_)
+        activate_();
 }
 
 bool SingleInstance::askHolder(int lockFile) {

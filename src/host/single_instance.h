@@ -1,5 +1,8 @@
 #pragma once
 
+#include "host/signal_notifier.h"
+
+#include <QByteArray>
 #include <QString>
 #include <QWidget>
 #include <functional>
@@ -19,7 +22,9 @@ namespace host {
 // load Qt's network library, which costs start-up time and memory.
 class SingleInstance {
 public:
-    // Needs the application object. Decides at once: see anotherIsRunning().
+    // Needs the application object. Decides before it returns (see
+    // anotherIsRunning()); while the holder cannot be asked yet, it tries again
+    // for a moment, the event loop going on in between.
     explicit SingleInstance(const QString& programFolder);
     ~SingleInstance();
     SingleInstance(const SingleInstance&) = delete;
@@ -37,17 +42,23 @@ public:
     static QString lockNameFor(const QString& programFolder);
 
 private:
+    // One try at the lock, or at asking its holder. True when that decides the
+    // start (the lock is ours, its holder was asked, or no lock can be had);
+    // false when a later try may do better.
+    bool tryLockOrAsk(const QByteArray& lockPath);
+    void tryAgainForAMoment(const QByteArray& lockPath);
     // Asks the program that holds the lock, whose process id the open lock
     // file holds; false when it cannot be asked (yet).
     bool askHolder(int lockFile);
-    void listen();
-    static void activationRequested(int key);
+    void activationRequested(int key);
 
     int key_ = 0;
     bool anotherIsRunning_ = false;
     // The open lock file while this program holds the lock, else -1.
     int lock_ = -1;
     std::function<void()> activate_;
+    // Ready for requests before the lock is taken: a later start may ask at once.
+    SignalNotifier requests_;
 };
 
 // Brings a window to the front: shown, not minimized, raised and active.

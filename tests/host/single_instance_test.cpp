@@ -3,11 +3,13 @@
 
 #include "host/single_instance.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -119,6 +121,32 @@ TEST_F(SingleInstanceTest, ANumberInTheLockThatIsAnotherProgramsGetsNoSignal) {
     EXPECT_EQ(::waitpid(stranger, &status, WNOHANG), 0) << "the other program ended";
     ::kill(stranger, SIGKILL);
     ::waitpid(stranger, &status, 0);
+}
+
+// The lock is held, but its holder has not written its number yet: a start
+// tries again for a moment, with the event loop going on in between (here it
+// is what writes the number), and goes on as usual when no number comes.
+TEST_F(SingleInstanceTest, AHolderStillWritingItsNumberIsAskedOnceItIsThere) {
+    struct Case {
+        const char* what;
+        bool numberComes;
+        bool anotherIsRunning;
+    };
+    for (const Case& c :
+         {Case{"the number comes", true, true}, Case{"no number comes", false, false}}) {
+        SCOPED_TRACE(c.what);
+        QFile lock(host::SingleInstance::lockNameFor(folderA.path()));
+        ASSERT_TRUE(lock.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        ASSERT_EQ(::flock(lock.handle(), LOCK_EX | LOCK_NB), 0);
+        if (c.numberComes)
+            QTimer::singleShot(60, &lock, [&lock] {
+                lock.write(QByteArray::number(QCoreApplication::applicationPid()) + "\n");
+                lock.flush();
+            });
+
+        const host::SingleInstance start(folderA.path());
+        EXPECT_EQ(start.anotherIsRunning(), c.anotherIsRunning);
+    }
 }
 
 TEST_F(SingleInstanceTest, WithoutARuntimeFolderEveryStartGoesOn) {

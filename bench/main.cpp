@@ -1,5 +1,6 @@
 // The benchmark runner: Google Benchmark's usual flags and report, followed by
-// the table of ratios against the targets.
+// the table of ratios against the targets and that of the allocations; the
+// exit status fails on an error or an allocation.
 
 #include "cases.h"
 #include "ratio_reporter.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatios(std::cout);
+    reporter.printAllocations(std::cout);
     benchmark::Shutdown();
-    return reporter.anyError() ? 1 : 0;
+    return reporter.failed() ? 1 : 0;
 }

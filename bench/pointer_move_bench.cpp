@@ -1,6 +1,8 @@
 // One pointer move with the left button held over the painting, all the way
 // from the router to the repainted pixels of the window's backing picture, as
-// the Qt host does per event; against repainting the whole client area.
+// the Qt host does per event; against repainting the whole client area. The
+// painting is shown at its size, enlarged and shrunk. A move must not ask for
+// memory: each case counts the allocations, and the report holds them to none.
 
 #include "allocation_counter.h"
 #include "cases.h"
@@ -14,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -29,8 +32,22 @@ namespace {
 constexpr graphics::Point paintingOrigin{65, 65};
 constexpr int lineWidth = 16;
 
-// The main window started headless, with its client area painted once into a
-// backing picture as the host keeps it.
+// A picture of this size in the painting's place, which shows it stretched
+// over its 600 x 512 pixels.
+struct PictureSize {
+    const char* caseName;
+    int width;
+    int height;
+};
+
+constexpr PictureSize pictureSizes[] = {
+    {"pointer_move_w16", paintingWidth, paintingHeight},
+    {"pointer_move_w16_enlarged", 400, 341},
+    {"pointer_move_w16_shrunk", 900, 768},
+};
+
+// The main window started headless with a white picture of the given size,
+// its client area painted once into a backing picture as the host keeps it.
 struct StartedWindow {
     testsupport::TempFolder folder;
     testsupport::RecordingServices services;
@@ -39,12 +56,18 @@ struct StartedWindow {
     ui::PointerRouter router{screen.window(), app};
     graphics::Bitmap backing{screen.window().width(), screen.window().height(), 32};
 
-    StartedWindow() {
+    explicit StartedWindow(const PictureSize& size) {
         app.handle([this] { screen.start(); });
+        screen.painting().replace(
+            graphics::Bitmap::filled(size.width, size.height, graphics::colours::white.resolve()));
         screen.painting().setLineWidth(lineWidth);
-        ui::renderWindow(screen.window(), backing, wholeClientArea());
+        backing = fullRender();
     }
-    graphics::Rect wholeClientArea() const { return {0, 0, backing.width(), backing.height()}; }
+    graphics::Bitmap fullRender() {
+        graphics::Bitmap rendered(backing.width(), backing.height(), 32);
+        ui::renderWindow(screen.window(), rendered, {0, 0, rendered.width(), rendered.height()});
+        return rendered;
+    }
 };
 
 graphics::Point onPainting(graphics::Point p) {
@@ -64,6 +87,7 @@ public:
         return path_[at_];
     }
     graphics::Point current() const { return path_[at_]; }
+    std::size_t length() const { return path_.size(); }
 
 private:
     std::vector<graphics::Point> path_;
@@ -71,29 +95,42 @@ private:
     int step_ = 1;
 };
 
-void pointerMoveQuarvel(benchmark::State& state) {
-    StartedWindow window;
+void pointerMoveQuarvel(benchmark::State& state, const PictureSize& size) {
+    StartedWindow window(size);
+    const graphics::Bitmap unchanged = window.backing;
     window.screen.window().setRepaintListener([&window](const graphics::Rect& changed) {
         ui::renderWindow(window.screen.window(), window.backing, changed);
     });
-    PathWalker walker(freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 0, 11));
+    // Painting coordinates are the picture's, whatever its size.
+    PathWalker walker(freehandPath(
+        2000, {0, 0, std::min(size.width, paintingWidth), std::min(size.height, paintingHeight)}, 0,
+        11));
+    const auto moveAlong = [&] {
+        window.router.move({.position = onPainting(walker.next()), .held = ui::Held::Left});
+    };
     window.router.press({.position = onPainting(walker.current()), .held = ui::Held::Left});
+    // Once along the path first, so that the undo record already holds the
+    // cells the stroke crosses: its room grows by half again at a time, and
+    // that is the stroke's cost, not the moves'.
+    for (std::size_t i = 0; i + 1 < walker.length(); ++i)
+        moveAlong();
     const std::uint64_t allocationsBefore = allocationsSoFar();
     for (auto _ : state) {
-        window.router.move({.position = onPainting(walker.next()), .held = ui::Held::Left});
+        moveAlong();
         benchmark::ClobberMemory();
     }
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocationsSoFar() - allocationsBefore),
                            benchmark::Counter::kAvgIterations);
-    const graphics::Point under = onPainting(walker.current());
-    if (window.backing.pixel(under.x, under.y) != graphics::Rgb{0, 0, 0})
-        state.SkipWithError("the window does not show the stroke under the pointer");
+    if (graphics::samePixels(window.backing, unchanged))
+        state.SkipWithError("the window does not show the stroke");
+    else if (!graphics::samePixels(window.backing, window.fullRender()))
+        state.SkipWithError("the repainted window differs from the whole window painted afresh");
 }
 
-void fullRepaint(benchmark::State& state) {
-    StartedWindow window;
-    const graphics::Rect all = window.wholeClientArea();
+void fullRepaint(benchmark::State& state, const PictureSize& size) {
+    StartedWindow window(size);
+    const graphics::Rect all{0, 0, window.backing.width(), window.backing.height()};
     for (auto _ : state) {
         ui::renderWindow(window.screen.window(), window.backing, all);
         benchmark::ClobberMemory();
@@ -103,8 +140,11 @@ void fullRepaint(benchmark::State& state) {
 } // namespace
 
 void registerPointerMoveBenchmarks() {
-    benchmark::RegisterBenchmark("pointer_move_w16/quarvel", pointerMoveQuarvel);
-    benchmark::RegisterBenchmark("pointer_move_w16/full_repaint", fullRepaint);
+    for (const PictureSize& size : pictureSizes) {
+        const std::string name = size.caseName;
+        benchmark::RegisterBenchmark((name + "/quarvel").c_str(), pointerMoveQuarvel, size);
+        benchmark::RegisterBenchmark((name + "/full_repaint").c_str(), fullRepaint, size);
+    }
 }
 
 } // namespace bench

@@ -17,6 +17,7 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
             anyError_ = true;
             continue;
         }
+        noteAllocations(run);
         const std::string& name = run.run_name.function_name;
         const double time = run.GetAdjustedCPUTime();
         if (run.run_type == Run::RT_Aggregate) {
@@ -27,6 +28,16 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
         }
     }
     ConsoleReporter::ReportRuns(runs);
+}
+
+void RatioReporter::noteAllocations(const Run& run) {
+    const auto counter = run.counters.find("allocations");
+    // Of the aggregates only the mean tells of every repetition.
+    if (counter == run.counters.end() ||
+        (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean"))
+        return;
+    double& most = allocations_[run.run_name.function_name];
+    most = std::max(most, static_cast<double>(counter->second));
 }
 
 double RatioReporter::medianOf(const std::string& name) const {
@@ -58,6 +69,23 @@ void RatioReporter::printRatios(std::ostream& out) const {
                           ratio, t.limit, ratio <= t.limit ? "PASS" : "MISS");
         out << line;
     }
+}
+
+void RatioReporter::printAllocations(std::ostream& out) const {
+    if (allocations_.empty())
+        return;
+    out << "\nHeap allocations per iteration, target 0\n";
+    char line[160];
+    for (const auto& [name, count] : allocations_) {
+        std::snprintf(line, sizeof line, "%-36s %8.3f  %s\n", name.c_str(), count,
+                      count == 0 ? "PASS" : "FAIL");
+        out << line;
+    }
+}
+
+bool RatioReporter::failed() const {
+    return anyError_ || std::any_of(allocations_.begin(), allocations_.end(),
+                                    [](const auto& entry) { return entry.second != 0; });
 }
 
 } // namespace bench

@@ -12,7 +12,9 @@ namespace bench {
 // The console report as usual, and after the run a table of the ratio of each
 // case to its peer (ratio_targets.h), from the median CPU time of each
 // benchmark: the "median" aggregate when there are repetitions, else the
-// median of the runs seen.
+// median of the runs seen. A benchmark that counts its heap allocations (the
+// counter "allocations", per iteration) must count none: a second table
+// passes or fails each one.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, as the library's own console report does.
@@ -21,14 +23,19 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override;
 
     void printRatios(std::ostream& out) const;
-    // Whether any benchmark stopped with an error (a broken input or result).
-    bool anyError() const { return anyError_; }
+    void printAllocations(std::ostream& out) const;
+    // Whether any benchmark stopped with an error (a broken input or result)
+    // or allocated memory.
+    bool failed() const;
 
 private:
     double medianOf(const std::string& name) const;
+    void noteAllocations(const Run& run);
 
     std::map<std::string, double> medians_;
     std::map<std::string, std::vector<double>> singleRuns_;
+    // The most allocations per iteration seen in any run of a benchmark.
+    std::map<std::string, double> allocations_;
     bool anyError_ = false;
 };
 

@@ -32,13 +32,13 @@ struct AxisMap {
 
 // Maps the target pixels [from, to) of an axis on which the picture pixels
 // [sourceStart, sourceStart + sourceLength) fill [destinationStart,
-// destinationStart + destinationLength).
-AxisMap mapAxis(int sourceStart, int sourceLength, int destinationStart, int destinationLength,
-                int from, int to) {
-    AxisMap map;
+// destinationStart + destinationLength), into `map`, whose room is reused.
+void mapAxis(AxisMap& map, int sourceStart, int sourceLength, int destinationStart,
+             int destinationLength, int from, int to) {
+    map.spans.clear();
+    map.weights.clear();
     const std::int64_t s = sourceLength, d = destinationLength;
     map.shrinks = s > d;
-    map.spans.reserve(static_cast<std::size_t>(to - from));
     for (int t = from; t < to; ++t) {
         const std::int64_t i = t - destinationStart;
         if (!map.shrinks) {
@@ -65,7 +65,25 @@ AxisMap mapAxis(int sourceStart, int sourceLength, int destinationStart, int des
         }
         map.weights[heaviest] += weightOne - total;
     }
-    return map;
+}
+
+using RowBuffers = std::array<std::vector<std::uint8_t>, 4>;
+
+// Room for the maps and rows of a drawing, kept for the next one: a pointer
+// move redraws a few pixels of the painting many times a second, and then
+// asks for no memory at all. One per thread, as the client area may be drawn
+// on another thread while the window system starts.
+struct Scratch {
+    AxisMap columns;
+    AxisMap rows;
+    RowBuffers rowBuffers;
+    std::vector<std::uint32_t> rowSums;
+    std::vector<std::uint16_t> run;
+};
+
+Scratch& scratch() {
+    thread_local Scratch kept;
+    return kept;
 }
 
 bool plainTrueColour(const Bitmap& bitmap) {
@@ -78,10 +96,11 @@ bool plainTrueColour(const Bitmap& bitmap) {
 // its fourth byte is then whatever the file held and must be ignored.
 class RowReader {
 public:
-    RowReader(const Bitmap& picture, bool transparent, int x0, int x1)
+    RowReader(const Bitmap& picture, bool transparent, int x0, int x1, RowBuffers& buffers)
         : picture_(picture), transparent_(transparent),
           inPlace_(!transparent && plainTrueColour(picture)),
-          seeThrough_(picture.rawPixel(0, picture.height() - 1)), x0_(x0), x1_(x1) {
+          seeThrough_(picture.rawPixel(0, picture.height() - 1)), x0_(x0), x1_(x1),
+          buffers_(buffers) {
         if (!inPlace_)
             for (auto& rowBuffer : buffers_)
                 rowBuffer.resize(4 * static_cast<std::size_t>(x1 - x0));
@@ -114,7 +133,7 @@ private:
     std::uint32_t seeThrough_;
     int x0_;
     int x1_;
-    std::array<std::vector<std::uint8_t>, 4> buffers_;
+    RowBuffers& buffers_;
 };
 
 // A colour channel from its weighted sum over both axes.
@@ -171,12 +190,16 @@ void sumRows(RowReader& reader, const AxisMap& rows, const Span& down,
 // what other toolkits' smooth scaling shows, and it needs no conversion tables.
 // Rows first: the weighted sum of the covered picture rows, then across it.
 void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool transparent,
-                  const AxisMap& columns, const AxisMap& rows) {
+                  Scratch& room) {
+    const AxisMap& columns = room.columns;
+    const AxisMap& rows = room.rows;
     const int x0 = columns.lowest();
-    RowReader reader(picture, transparent, x0, columns.highest());
+    RowReader reader(picture, transparent, x0, columns.highest(), room.rowBuffers);
     const std::size_t bytes = 4 * static_cast<std::size_t>(columns.highest() - x0);
-    std::vector<std::uint32_t> rowSums(bytes);
-    std::vector<std::uint16_t> run(bytes);
+    std::vector<std::uint32_t>& rowSums = room.rowSums;
+    std::vector<std::uint16_t>& run = room.run;
+    rowSums.resize(bytes);
+    run.resize(bytes);
     const bool plainTarget = plainTrueColour(target);
     for (int ty = area.top; ty < area.bottom; ++ty) {
         sumRows(reader, rows, rows.spans[static_cast<std::size_t>(ty - area.top)], rowSums, run);
@@ -214,15 +237,27 @@ void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool 
 // Neither axis shrinks: every target pixel is one picture pixel.
 void drawNearest(Bitmap& target, const Rect& area, const Bitmap& picture, bool transparent,
                  const AxisMap& columns, const AxisMap& rows) {
-    const bool copyRows = !transparent && plainTrueColour(picture) && plainTrueColour(target) &&
-                          columns.highest() - columns.lowest() == area.width();
+    const bool plain = !transparent && plainTrueColour(picture) && plainTrueColour(target);
+    const bool copyRows = plain && columns.highest() - columns.lowest() == area.width();
     const std::uint32_t seeThrough = picture.rawPixel(0, picture.height() - 1);
     for (int ty = area.top; ty < area.bottom; ++ty) {
         const int sy = rows.spans[static_cast<std::size_t>(ty - area.top)].first;
+        std::uint8_t* out = target.row(ty) + 4 * static_cast<std::size_t>(area.left);
         if (copyRows) {
-            std::memcpy(target.row(ty) + 4 * static_cast<std::size_t>(area.left),
-                        picture.row(sy) + 4 * static_cast<std::size_t>(columns.lowest()),
+            std::memcpy(out, picture.row(sy) + 4 * static_cast<std::size_t>(columns.lowest()),
                         4 * static_cast<std::size_t>(area.width()));
+            continue;
+        }
+        if (plain) {
+            // Whole pixels, the fourth byte left clear as encode() leaves it.
+            const std::uint8_t* in = picture.row(sy);
+            for (const Span& across : columns.spans) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, in + 4 * static_cast<std::size_t>(across.first), 4);
+                pixel &= 0x00ffffffu;
+                std::memcpy(out, &pixel, 4);
+                out += 4;
+            }
             continue;
         }
         for (int tx = area.left; tx < area.right; ++tx) {
@@ -248,14 +283,15 @@ void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
         destination.intersected(clip).intersected({0, 0, target.width(), target.height()});
     if (area.empty())
         return;
-    const AxisMap columns = mapAxis(source.left, source.width(), destination.left,
-                                    destination.width(), area.left, area.right);
-    const AxisMap rows = mapAxis(source.top, source.height(), destination.top, destination.height(),
-                                 area.top, area.bottom);
-    if (columns.shrinks || rows.shrinks)
-        drawAveraged(target, area, picture, placement.transparent, columns, rows);
+    Scratch& room = scratch();
+    mapAxis(room.columns, source.left, source.width(), destination.left, destination.width(),
+            area.left, area.right);
+    mapAxis(room.rows, source.top, source.height(), destination.top, destination.height(), area.top,
+            area.bottom);
+    if (room.columns.shrinks || room.rows.shrinks)
+        drawAveraged(target, area, picture, placement.transparent, room);
     else
-        drawNearest(target, area, picture, placement.transparent, columns, rows);
+        drawNearest(target, area, picture, placement.transparent, room.columns, room.rows);
 }
 
 } // namespace graphics

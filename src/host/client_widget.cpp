@@ -68,9 +68,12 @@ void ClientWidget::repaintClient(const graphics::Rect& area) {
     ui::renderWindow(window_, backing_, area);
     makeOpaque(backing_, area);
     const QRect changed(area.left, area.top, area.width(), area.height());
-    update(changed);
+    // A pointer event repaints all it changed when it ends; anything else is
+    // painted with the next pass of the event loop.
     if (routing_)
         changedByEvent_ += changed;
+    else
+        update(changed);
 }
 
 template <class Route> void ClientWidget::routeAndShow(Route route) {
@@ -230,9 +233,7 @@ void ClientWidget::routePen(QEvent::Type type, ui::PointerEvent e,
 }
 
 void ClientWidget::showCursorOf(graphics::Point client) {
-    const ui::Control* control = router_.captured();
-    if (!control)
-        control = router_.controlAt(client);
+    const ui::Control* control = router_.cursorControl(client);
     const ui::Cursor wanted = control ? control->cursor() : ui::Cursor::Arrow;
     if (wanted == shownCursor_)
         return;

@@ -1,33 +1,32 @@
 #include "ui/control.h"
 
-#include "graphics/picture_scaling.h"
-
 #include <algorithm>
 
 namespace ui {
 
-graphics::Rect Control::clientRect() const {
-    graphics::Rect r = bounds_;
-    for (const Control* p = parent_; p; p = p->parent_)
-        if (p->parent_)
-            r = r.translated(p->bounds_.left, p->bounds_.top);
-    return r;
+void Control::adopt(std::unique_ptr<Control> child) {
+    child->parent_ = this;
+    child->root_ = root_;
+    // The root's own rectangle is the client area itself.
+    if (parent_)
+        child->clientRect_ = child->bounds_.translated(clientRect_.left, clientRect_.top);
+    children_.push_back(std::move(child));
 }
 
 void Control::invalidate(const graphics::Rect& local) {
     const graphics::Rect visible = local.intersected({0, 0, width(), height()});
     if (visible.empty())
         return;
-    const graphics::Rect client = clientRect();
-    invalidateClient(visible.translated(client.left, client.top));
+    root_->invalidateClient(visible.translated(clientRect_.left, clientRect_.top));
 }
 
-void Control::invalidateClient(const graphics::Rect& client) {
-    if (parent_)
-        parent_->invalidateClient(client);
-}
+void Control::invalidateClient(const graphics::Rect&) {}
 
 void Control::paint(graphics::Bitmap&, const graphics::Rect&) const {}
+
+bool Control::hides(const graphics::Rect&) const {
+    return false;
+}
 
 void fillRect(graphics::Bitmap& target, const graphics::Rect& area, graphics::Colour colour) {
     const graphics::Rect r = area.intersected({0, 0, target.width(), target.height()});
@@ -100,30 +99,37 @@ void Image::setPressed(bool pressed) {
     changeLook(pressed_, pressed);
 }
 
-void Image::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
-    if (!picture_)
-        return;
+graphics::PicturePlacement Image::placement() const {
     const graphics::Bitmap& source = *picture_;
-    const graphics::Rect client = clientRect();
+    const graphics::Rect& client = clientRect();
     const int shownWidth = options_.stretch ? width() : std::min(width(), source.width());
     const int shownHeight = options_.stretch ? height() : std::min(height(), source.height());
     const graphics::Rect shown = options_.stretch
                                      ? graphics::Rect{0, 0, source.width(), source.height()}
                                      : graphics::Rect{0, 0, shownWidth, shownHeight};
-    // Pressed, the picture sinks: it moves down and right inside the control,
-    // whose top and left inner edges turn dark.
+    // Pressed, the picture sinks: it moves down and right inside the control.
     const int sink = pressed_ ? pressedOffset : 0;
-    drawPicture(
-        target, clip.intersected(client), source,
-        {shown,
-         graphics::Rect::ofSize(client.left + sink, client.top + sink, shownWidth, shownHeight),
-         options_.transparent});
+    return {shown,
+            graphics::Rect::ofSize(client.left + sink, client.top + sink, shownWidth, shownHeight),
+            options_.transparent};
+}
+
+bool Image::hides(const graphics::Rect& clip) const {
+    if (!picture_ || picture_->isNull() || options_.transparent)
+        return false;
+    const graphics::Rect covered = placement().destination.intersected(clientRect());
+    return clip.intersected(covered) == clip;
+}
+
+void Image::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
+    if (!picture_)
+        return;
+    const graphics::Rect& client = clientRect();
+    drawPicture(target, clip.intersected(client), *picture_, placement());
     if (!pressed_)
         return;
-    const graphics::Rgb face = graphics::buttonFace();
-    const graphics::Colour shadow(static_cast<std::uint8_t>(face.r / 2),
-                                  static_cast<std::uint8_t>(face.g / 2),
-                                  static_cast<std::uint8_t>(face.b / 2));
+    // The top and left inner edges of a pressed button turn dark.
+    const graphics::Colour shadow = buttonShadow();
     const graphics::Rect top{client.left, client.top, client.right, client.top + 1};
     const graphics::Rect left{client.left, client.top, client.left + 1, client.bottom};
     fillRect(target, top.intersected(clip), shadow);

@@ -3,6 +3,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/colour.h"
 #include "graphics/geometry.h"
+#include "graphics/picture_scaling.h"
 #include "ui/pointer.h"
 
 #include <functional>
@@ -22,7 +23,7 @@ using PointerHandler = std::function<void(const PointerEvent&)>;
 class Control {
 public:
     Control(std::string name, graphics::Rect bounds, Cursor cursor = Cursor::Arrow)
-        : name_(std::move(name)), bounds_(bounds), cursor_(cursor) {}
+        : name_(std::move(name)), bounds_(bounds), clientRect_(bounds), cursor_(cursor) {}
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -39,27 +40,32 @@ public:
     template <class T, class... Args> T& add(Args&&... args) {
         auto child = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *child;
-        child->parent_ = this;
-        children_.push_back(std::move(child));
+        adopt(std::move(child));
         return ref;
     }
 
     // The control's rectangle in the coordinates of the window's client area.
-    graphics::Rect clientRect() const;
+    const graphics::Rect& clientRect() const { return clientRect_; }
 
-    // Asks for a repaint of part of the control (local coordinates).
+    // Asks the window for a repaint of part of the control (local coordinates).
     void invalidate(const graphics::Rect& local);
     void invalidate() { invalidate({0, 0, width(), height()}); }
 
     // Paints the part `clip` (client coordinates) of the control into the
     // window's backing picture.
     virtual void paint(graphics::Bitmap& target, const graphics::Rect& clip) const;
+    // Whether painting the part `clip` (client coordinates, inside the
+    // control) is known to cover every pixel of it, hiding what lies beneath:
+    // then nothing beneath needs painting there.
+    virtual bool hides(const graphics::Rect& clip) const;
 
     PointerHandler onPress;
     PointerHandler onMove;
     PointerHandler onRelease;
 
 protected:
+    // Told of every rectangle (client coordinates) of its tree that needs
+    // repainting, when the control is the root of a tree.
     virtual void invalidateClient(const graphics::Rect& client);
     // Sets a member that the control's look depends on, and repaints the
     // control when the value really changes.
@@ -71,10 +77,16 @@ protected:
     }
 
 private:
+    void adopt(std::unique_ptr<Control> child);
+
     std::string name_;
     graphics::Rect bounds_;
+    // Controls keep their place: where they are in the client area, and the
+    // root that repaints them, are known once they are added.
+    graphics::Rect clientRect_;
     Cursor cursor_;
     Control* parent_ = nullptr;
+    Control* root_ = this;
     std::vector<std::unique_ptr<Control>> children_;
 };
 
@@ -142,9 +154,13 @@ public:
     bool pressed() const { return pressed_; }
 
     void paint(graphics::Bitmap& target, const graphics::Rect& clip) const override;
+    // Where the picture covers the control, unless it has see-through pixels.
+    bool hides(const graphics::Rect& clip) const override;
 
 private:
     graphics::Rect toLocal(const graphics::Rect& pictureRect) const;
+    // Which part of the picture shows where (client coordinates).
+    graphics::PicturePlacement placement() const;
 
     Options options_;
     const graphics::Bitmap* picture_ = nullptr;

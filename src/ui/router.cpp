@@ -20,12 +20,23 @@ Control* PointerRouter::controlAt(graphics::Point client) const {
     return deepest(window_, client);
 }
 
+Control* PointerRouter::hit(graphics::Point client) {
+    if (!lastHit_ || lastHit_->position != client)
+        lastHit_ = Hit{client, controlAt(client)};
+    return lastHit_->control;
+}
+
+Control* PointerRouter::cursorControl(graphics::Point client) {
+    return captured_ ? captured_ : hit(client);
+}
+
 Control* PointerRouter::target(const PointerEvent& event) {
+    lastHit_.reset();
     // A capture whose left button is no longer held was lost on the way (the
     // release went elsewhere); it must not keep the pointer.
     if (captured_ && !event.held.has(Held::Left))
         captured_ = nullptr;
-    return captured_ ? captured_ : controlAt(event.position);
+    return captured_ ? captured_ : hit(event.position);
 }
 
 void PointerRouter::deliver(Control* control, const PointerHandler Control::*handler,
@@ -50,9 +61,10 @@ void PointerRouter::move(const PointerEvent& event) {
 }
 
 void PointerRouter::release(const PointerEvent& event) {
+    lastHit_.reset();
     if (captured_ && event.button != PointerButton::Left && !event.held.has(Held::Left))
         captured_ = nullptr;
-    Control* control = captured_ ? captured_ : controlAt(event.position);
+    Control* control = captured_ ? captured_ : hit(event.position);
     // The capture ends just before the release handler runs.
     if (event.button == PointerButton::Left)
         captured_ = nullptr;

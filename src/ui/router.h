@@ -4,6 +4,7 @@
 #include "ui/window.h"
 
 #include <map>
+#include <optional>
 
 namespace ui {
 
@@ -25,6 +26,11 @@ public:
     // The topmost control at a client position, or nullptr outside the window.
     Control* controlAt(graphics::Point client) const;
     Control* captured() const { return captured_; }
+    // The control whose pointer shape shows with the pointer at a client
+    // position: the one holding the capture, else the one under it. The
+    // control that the last press, move or release found there serves again,
+    // so an event is hit-tested once.
+    Control* cursorControl(graphics::Point client);
     // The window system took the pointer away (another window grabbed it).
     void cancelCapture() { captured_ = nullptr; }
 
@@ -47,6 +53,8 @@ public:
     Control* capturedBy(int finger) const;
 
 private:
+    // The topmost control at the position of the event being routed.
+    Control* hit(graphics::Point client);
     Control* target(const PointerEvent& event);
     void deliver(Control* control, const PointerHandler Control::*handler,
                  const PointerEvent& event);
@@ -63,6 +71,12 @@ private:
     Application& app_;
     Control* captured_ = nullptr;
     std::map<int, Finger> fingers_;
+    // The last hit test of a press, move or release.
+    struct Hit {
+        graphics::Point position;
+        Control* control;
+    };
+    std::optional<Hit> lastHit_;
 };
 
 } // namespace ui

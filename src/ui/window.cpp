@@ -1,5 +1,7 @@
 #include "ui/window.h"
 
+#include <algorithm>
+
 namespace ui {
 
 void Window::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
@@ -24,10 +26,27 @@ void renderTree(const Control& control, graphics::Bitmap& target, const graphics
     for (const auto& child : control.children())
         renderTree(*child, target, area);
 }
+
+// Down the controls that hold all of `clip`, each the topmost that meets it:
+// the last of them that hides it.
+const Control& topmostHiding(const Control& root, const graphics::Rect& clip) {
+    const Control* hiding = &root;
+    for (const Control* holder = &root;;) {
+        const auto& children = holder->children();
+        const auto top = std::find_if(children.rbegin(), children.rend(), [&](const auto& child) {
+            return !child->clientRect().intersected(clip).empty();
+        });
+        if (top == children.rend() || (*top)->clientRect().intersected(clip) != clip)
+            return *hiding;
+        holder = top->get();
+        if (holder->hides(clip))
+            hiding = holder;
+    }
+}
 } // namespace
 
 void renderWindow(const Window& form, graphics::Bitmap& target, const graphics::Rect& clip) {
-    renderTree(form, target, clip);
+    renderTree(topmostHiding(form, clip), target, clip);
 }
 
 } // namespace ui

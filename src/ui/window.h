@@ -29,6 +29,7 @@ public:
     void enableMenuItem(const std::string& name, bool enabled);
 
     void paint(graphics::Bitmap& target, const graphics::Rect& clip) const override;
+    bool hides(const graphics::Rect&) const override { return true; }
 
 protected:
     void invalidateClient(const graphics::Rect& client) override {
@@ -43,7 +44,9 @@ private:
 };
 
 // Paints every control of the form that meets `clip` into `target`, a 32-bit
-// picture of the client area's size, parents before children, in creation order.
+// picture of the client area's size, parents before children, in creation order;
+// it starts at the topmost control that hides all of `clip`, since what lies
+// beneath would only be painted over.
 void renderWindow(const Window& form, graphics::Bitmap& target, const graphics::Rect& clip);
 
 } // namespace ui

@@ -232,15 +232,22 @@ public:
     graphics::Colour colour;
 };
 
-// Notes the region of every paint event of a widget.
+// Notes the region of every paint event of a widget, and counts them and the
+// repaint requests Qt gives the widget.
 class PaintRecorder : public QObject {
 public:
     QRegion painted;
+    int paints = 0;
+    int repaintRequests = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
             painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        if (event->type() == QEvent::UpdateRequest)
+            ++repaintRequests;
         return false;
     }
 };
@@ -275,6 +282,29 @@ TEST_F(ClientWidgetRepaint, RepaintsOnlyTheRectangleThatChanged) {
     EXPECT_EQ(widget.picture().pixel(114, 209), qRgb(0, 0, 255));
     EXPECT_EQ(widget.picture().pixel(104, 206), qRgb(255, 0, 0)) << "left of the change";
     EXPECT_EQ(widget.picture().pixel(105, 210), qRgb(255, 0, 0)) << "below the change";
+}
+
+// A pointer event that changes the look of a control is painted before it
+// returns, asking Qt for that one repaint and no later one.
+TEST_F(ClientWidgetRepaint, APointerEventAsksForOneRepaintAndShowsItAtOnce) {
+    widget.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&widget));
+    QCoreApplication::processEvents();
+    PaintRecorder recorder;
+    widget.installEventFilter(&recorder);
+    plain.onMove = [this](const ui::PointerEvent&) {
+        plain.colour = graphics::colours::blue;
+        plain.invalidate(Rect{5, 6, 15, 10});
+    };
+
+    QMouseEvent move(QEvent::MouseMove, QPointF(120, 220), widget.mapToGlobal(QPointF(120, 220)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &move);
+    EXPECT_EQ(recorder.painted, QRegion(105, 206, 10, 4)) << "painted before the event returned";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(recorder.repaintRequests, 1);
+    EXPECT_EQ(recorder.paints, 1);
+    EXPECT_EQ(widget.picture().pixel(105, 206), qRgb(0, 0, 255));
 }
 
 // Window systems that blend by alpha (Wayland) get a buffer with an alpha

@@ -215,21 +215,27 @@ TEST(PictureScalingTest, EveryFormatIsAveragedFromItsOwnColours) {
 }
 
 TEST(PictureScalingTest, EnlargingShowsEachPixelAsASharpBlock) {
-    // Four distinct colours in a 4 x 4 checkerboard, shown at 100, 150, 200 %
-    // and with each axis scaled alike or differently.
-    Bitmap p = picture(4, 4, 8);
+    // Four distinct colours in a 4 x 4 checkerboard, in every format that
+    // holds them, shown at 100, 150, 200 % and with each axis scaled alike or
+    // differently.
     const Rgb colours[] = {black, white, red, blue};
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            p.setPixel(x, y, colours[(x + 2 * y) % 4]);
     const struct { int width, height; } sizes[] = {{4, 4}, {6, 6}, {8, 8}, {9, 5}};
-    for (const auto& s : sizes) {
-        SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
-        const Bitmap target = shown(p, s.width, s.height);
-        for (int y = 0; y < s.height; ++y)
-            for (int x = 0; x < s.width; ++x)
-                ASSERT_EQ(target.pixel(x, y), p.pixel(x * 4 / s.width, y * 4 / s.height))
-                    << x << ", " << y;
+    for (const Format& f : formats) {
+        if (f.bitsPerPixel == 1)
+            continue;
+        Bitmap p = picture(4, 4, f.bitsPerPixel, f.masks);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                p.setPixel(x, y, colours[(x + 2 * y) % 4]);
+        for (const auto& s : sizes) {
+            SCOPED_TRACE(testing::Message() << f.name << ", " << s.width << "x" << s.height);
+            const Bitmap target = shown(p, s.width, s.height);
+            for (int y = 0; y < s.height; ++y)
+                for (int x = 0; x < s.width; ++x)
+                    ASSERT_EQ(target.pixel(x, y),
+                              colours[(x * 4 / s.width + 2 * (y * 4 / s.height)) % 4])
+                        << x << ", " << y;
+        }
     }
 }
 

@@ -26,7 +26,7 @@ protected:
     RouterTest() {
         panel = &form.add<ui::Panel>("A", Rect::ofSize(0, 0, 100, 100));
         inner = &panel->add<ui::Panel>("B", Rect::ofSize(10, 10, 20, 20));
-        form.add<ui::Panel>("C", Rect::ofSize(100, 0, 50, 50));
+        side = &form.add<ui::Panel>("C", Rect::ofSize(100, 0, 50, 50));
         for (Control* c : {static_cast<Control*>(&form), panel, inner})
             listen(*c);
     }
@@ -57,6 +57,7 @@ protected:
     ui::PointerRouter router{form, app};
     Control* panel;
     Control* inner;
+    Control* side;
     std::vector<std::string> log;
     std::vector<ui::PointerEvent> events;
 };
@@ -105,6 +106,21 @@ TEST_F(RouterTest, ACaptureWhoseReleaseWasLostEndsAtTheNextEvent) {
     move({180, 90}, {}); // the left button is no longer held
     EXPECT_EQ(router.captured(), nullptr);
     EXPECT_EQ(log.back(), "move F 180,90");
+}
+
+TEST_F(RouterTest, ThePointerShapeIsTheCapturingControlsElseTheOneUnderThePointers) {
+    const Point onB{15, 15}, onC{120, 10}, outside{250, 5};
+    EXPECT_EQ(router.cursorControl(onB), inner) << "before any event";
+    move(onC, {});
+    EXPECT_EQ(router.cursorControl(onC), side);
+    EXPECT_EQ(router.cursorControl(onB), inner) << "away from the last event";
+    press(onB, PointerButton::Left, Held::Left);
+    move(onC, Held::Left);
+    EXPECT_EQ(router.cursorControl(onC), inner) << "B holds the capture";
+    release(onC, PointerButton::Left, {});
+    EXPECT_EQ(router.cursorControl(onC), side) << "the capture has ended";
+    move(outside, {});
+    EXPECT_EQ(router.cursorControl(outside), nullptr);
 }
 
 TEST_F(RouterTest, AFailingHandlerIsReportedOnceAndRoutingGoesOn) {

@@ -6,13 +6,12 @@ void Window::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
     fillRect(target, clip.intersected({0, 0, width(), height()}), graphics::colours::buttonFace);
 }
 
-void Window::enableMenuItem(const std::string& name, bool enabled) {
-    MenuItem* item = menu.find(name);
-    if (!item || item->enabled == enabled)
+void Window::enableMenuItem(MenuItem& item, bool enabled) {
+    if (item.enabled == enabled)
         return;
-    item->enabled = enabled;
+    item.enabled = enabled;
     if (menuListener_)
-        menuListener_();
+        menuListener_(item);
 }
 
 namespace {
@@ -26,8 +25,8 @@ void renderTree(const Control& control, graphics::Bitmap& target, const graphics
 }
 } // namespace
 
-void renderWindow(const Window& form, graphics::Bitmap& target, const graphics::Rect& clip) {
-    renderTree(form, target, clip);
+void renderWindow(const Window& window, graphics::Bitmap& target, const graphics::Rect& clip) {
+    renderTree(window, target, clip);
 }
 
 } // namespace ui

@@ -86,10 +86,11 @@ bench-input: deps
 
 # Installs for the current user (DATA_HOME=... to install elsewhere).
 install: build
-	packaging/install.sh "$(BUILD)/quarvel"
+	cmake --build $(BUILD) --target user_install
 
 uninstall:
-	packaging/uninstall.sh
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target user_uninstall
 
 # The Debian package, for installing system-wide under /usr with the package
 # tools: $(DEB_BUILD)/quarvel_<version>_<arch>.deb. Built with QUARVEL_PACKAGED,

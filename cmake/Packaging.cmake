@@ -4,6 +4,38 @@
 include(GNUInstallDirs)
 
 set(QUARVEL_PACKAGING_DIR ${PROJECT_SOURCE_DIR}/packaging)
+set(quarvel_packaging_build ${PROJECT_BINARY_DIR}/packaging)
+
+# The Debian changelog and the AppStream releases are the history of releases,
+# written by hand: their newest entry must name this version.
+set(quarvel_release_history ${QUARVEL_PACKAGING_DIR}/deb/changelog
+    ${QUARVEL_PACKAGING_DIR}/deb/io.github.quarvel.Quarvel.metainfo.xml)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${quarvel_release_history})
+string(REPLACE "." "\\." quarvel_version_pattern ${PROJECT_VERSION})
+file(STRINGS ${QUARVEL_PACKAGING_DIR}/deb/changelog quarvel_newest_change LIMIT_COUNT 1)
+if(NOT quarvel_newest_change MATCHES "^quarvel \\(${quarvel_version_pattern}\\) ")
+  message(FATAL_ERROR "packaging/deb/changelog: the newest entry is not version "
+                      "${PROJECT_VERSION}: ${quarvel_newest_change}")
+endif()
+file(STRINGS ${QUARVEL_PACKAGING_DIR}/deb/io.github.quarvel.Quarvel.metainfo.xml
+     quarvel_newest_release REGEX "<release " LIMIT_COUNT 1)
+if(NOT quarvel_newest_release MATCHES "version=\"${quarvel_version_pattern}\"")
+  message(FATAL_ERROR "packaging/deb/io.github.quarvel.Quarvel.metainfo.xml: the newest "
+                      "release is not version ${PROJECT_VERSION}: ${quarvel_newest_release}")
+endif()
+
+# Installing for the current user, where no administrator rights are needed
+# (`make install`, `make uninstall`): the scripts take the icon sizes from here.
+list(JOIN QUARVEL_ICON_SIZES " " quarvel_icon_sizes)
+add_custom_target(user_install
+  COMMAND ${CMAKE_COMMAND} -E env "QUARVEL_ICON_SIZES=${quarvel_icon_sizes}"
+          ${QUARVEL_PACKAGING_DIR}/install.sh $<TARGET_FILE:quarvel>
+  DEPENDS quarvel
+  USES_TERMINAL VERBATIM)
+add_custom_target(user_uninstall
+  COMMAND ${CMAKE_COMMAND} -E env "QUARVEL_ICON_SIZES=${quarvel_icon_sizes}"
+          ${QUARVEL_PACKAGING_DIR}/uninstall.sh
+  USES_TERMINAL VERBATIM)
 
 install(TARGETS quarvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QUARVEL_PACKAGING_DIR}/quarvel.desktop
@@ -12,30 +44,31 @@ install(FILES ${QUARVEL_PACKAGING_DIR}/deb/io.github.quarvel.Quarvel.metainfo.xm
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # The icon in every size drawn for it, and the scalable one.
-file(GLOB quarvel_icons ${PROJECT_SOURCE_DIR}/resources/icon-*.png)
-foreach(icon ${quarvel_icons})
-  string(REGEX REPLACE ".*/icon-([0-9]+)\\.png$" "\\1" size ${icon})
-  install(FILES ${icon} RENAME quarvel.png
+foreach(size ${QUARVEL_ICON_SIZES})
+  install(FILES ${PROJECT_SOURCE_DIR}/resources/icon-${size}.png RENAME quarvel.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/icon.svg RENAME quarvel.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The manual page names the program and its version.
+configure_file(${QUARVEL_PACKAGING_DIR}/deb/quarvel.1.in ${quarvel_packaging_build}/quarvel.1 @ONLY)
+
 # The manual page and the changelog go compressed, reproducibly (no name or time
 # in the gzip header), as Debian wants them.
 set(quarvel_compressed)
-foreach(doc quarvel.1 changelog)
-  set(compressed ${PROJECT_BINARY_DIR}/packaging/${doc}.gz)
+foreach(doc ${quarvel_packaging_build}/quarvel.1 ${QUARVEL_PACKAGING_DIR}/deb/changelog)
+  get_filename_component(name ${doc} NAME)
+  set(compressed ${quarvel_packaging_build}/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/packaging
-    COMMAND gzip -9n -c ${QUARVEL_PACKAGING_DIR}/deb/${doc} > ${compressed}
-    DEPENDS ${QUARVEL_PACKAGING_DIR}/deb/${doc}
+    COMMAND gzip -9n -c ${doc} > ${compressed}
+    DEPENDS ${doc}
     VERBATIM)
   list(APPEND quarvel_compressed ${compressed})
 endforeach()
 add_custom_target(quarvel_compressed_docs ALL DEPENDS ${quarvel_compressed})
-install(FILES ${PROJECT_BINARY_DIR}/packaging/quarvel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_BINARY_DIR}/packaging/changelog.gz ${QUARVEL_PACKAGING_DIR}/deb/copyright
+install(FILES ${quarvel_packaging_build}/quarvel.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${quarvel_packaging_build}/changelog.gz ${QUARVEL_PACKAGING_DIR}/deb/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quarvel)
 
 set(CPACK_GENERATOR DEB)

@@ -1,6 +1,8 @@
 # The places of a user's Quarvel install, shared by install.sh and uninstall.sh.
 # DATA_HOME moves the whole install (tests use it); it defaults to the user's
-# data folder.
+# data folder. QUARVEL_ICON_SIZES, the sizes the icon is drawn in, comes from
+# CMakeLists.txt: the build's user_install and user_uninstall targets (`make
+# install`, `make uninstall`) hand it in.
 # shellcheck shell=bash disable=SC2034  # the variables are for the scripts that source this
 
 data_home=${DATA_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}}
@@ -15,7 +17,7 @@ program_dir=$data_home/quarvel
 program=$program_dir/quarvel
 launcher=$data_home/applications/quarvel.desktop
 icon_theme=$data_home/icons/hicolor
-icon_sizes=(16 32 48 64 128 256)
+read -r -a icon_sizes <<<"${QUARVEL_ICON_SIZES:?run through the build: make install or make uninstall}"
 scalable_icon=$icon_theme/scalable/apps/quarvel.svg
 
 sized_icon() {

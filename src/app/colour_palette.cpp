@@ -18,8 +18,10 @@ graphics::Point ColourPalette::edgePoint(std::size_t swatch, int y) const {
                                                       : painting::Painting::rightEdge(y + top);
 }
 
-void ColourPalette::markBlack() {
-    swatches_[blackSwatch]->setPenColour(swatchTable[blackSwatch].highlight);
+void ColourPalette::chooseInitial() {
+    const SwatchRow& initial = swatchTable[initialSwatch];
+    swatches_[initialSwatch]->setPenColour(initial.highlight);
+    painting_.setColour(initial.fill);
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/initial_row.h"
 #include "painting/painting.h"
 #include "ui/control.h"
 #include "ui/pointer.h"
@@ -16,6 +17,7 @@ struct SwatchRow {
     Column column;
     graphics::Colour fill;
     graphics::Colour highlight; // the outline that marks the chosen swatch
+    bool initial = false;       // the drawing colour at start-up
 };
 
 // Top to bottom in each column; the left column first. This is also the order
@@ -29,7 +31,11 @@ inline constexpr std::array<SwatchRow, 16> swatchTable{{
     {"Aqua", Column::Left, graphics::colours::aqua, graphics::colours::teal},
     {"Blue", Column::Left, graphics::colours::blue, graphics::colours::navy},
     {"Fuchsia", Column::Left, graphics::colours::fuchsia, graphics::colours::purple},
-    {"Black", Column::Right, graphics::colours::black, graphics::colours::white},
+    {.name = "Black",
+     .column = Column::Right,
+     .fill = graphics::colours::black,
+     .highlight = graphics::colours::white,
+     .initial = true},
     {"Gray", Column::Right, graphics::colours::gray, graphics::colours::silver},
     {"Maroon", Column::Right, graphics::colours::maroon, graphics::colours::red},
     {"Olive", Column::Right, graphics::colours::olive, graphics::colours::yellow},
@@ -41,7 +47,7 @@ inline constexpr std::array<SwatchRow, 16> swatchTable{{
 
 inline constexpr int swatchSize = 64;
 inline constexpr int swatchOutlineWidth = 2;
-inline constexpr std::size_t blackSwatch = 8;
+inline constexpr std::size_t initialSwatch = initialRow(swatchTable);
 
 using Swatches = std::array<ui::Shape*, swatchTable.size()>;
 
@@ -57,8 +63,8 @@ public:
     bool choose(std::size_t swatch, ui::Held held);
     // The edge point across from a pointer at height y over the swatch.
     graphics::Point edgePoint(std::size_t swatch, int y) const;
-    // Marks the black swatch as chosen, as the window starts.
-    void markBlack();
+    // Chooses the initial swatch, as the window starts.
+    void chooseInitial();
 
 private:
     Swatches swatches_;

@@ -20,8 +20,8 @@ graphics::Rect drawFrame(Canvas& c, Colour colour) {
 
 } // namespace
 
-LineWidthPicker::LineWidthPicker(Previews previews, painting::Painting& painting)
-    : previews_(previews), painting_(painting) {}
+LineWidthPicker::LineWidthPicker(Previews previews, SampleLine sample, painting::Painting& painting)
+    : previews_(previews), sample_(sample), painting_(painting) {}
 
 graphics::Bitmap& LineWidthPicker::pictureOf(std::size_t preview) {
     graphics::Bitmap& picture = pictures_[preview];
@@ -41,8 +41,8 @@ void LineWidthPicker::update() {
         Canvas c(pictureOf(i));
         c.pen.width = previewTable[i].width;
         c.pen.colour = previewColour;
-        c.moveTo({16, 32});
-        previews_[i]->pictureChanged(c.lineTo({48, 32}));
+        c.moveTo(sample_.from);
+        previews_[i]->pictureChanged(c.lineTo(sample_.to));
     }
     const int lineWidth = painting_.lineWidth();
     for (std::size_t chosen = 0; chosen < previewTable.size(); ++chosen) {

@@ -9,15 +9,14 @@ using ui::PointerEvent;
 MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder)
     : app_(app), programFolder_(std::move(programFolder)),
       buttonPictures_(layout::decodeButtonPictures()),
-      window_("MainForm", layout::caption, layout::clientWidth, layout::clientHeight),
+      window_("mainScreen", layout::caption, layout::clientWidth, layout::clientHeight),
       controls_(window_, buttonPictures_), palette_(controls_.swatches, painting_),
-      widthPicker_(controls_.previews, painting_),
+      widthPicker_(controls_.previews, layout::previewSample, painting_),
       slots_(controls_.thumbnails, programFolder_, app.services()),
+      pictureButtons_(makePictureButtons()),
       closeGuard_([this] { saveOnClose(); },
                   [this] { return storage::keepRescueCopy(painting_.current()); },
                   [this](const std::string& message) { app_.report(message); }) {
-    for (std::size_t i = 0; i < pictureButtonTable.size(); ++i)
-        pictureButtons_[i] = &buttonControl(pictureButtonTable[i]);
     painting_.onChanged = [this](const graphics::Rect& area) {
         controls_.painting.pictureChanged(area);
     };
@@ -27,20 +26,19 @@ MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder
     wire();
 }
 
-ui::Image& MainScreen::buttonControl(const PictureButtonRow& button) {
-    switch (button.action) {
-    case ButtonAction::ClearPainting:
-        return controls_.clearButton;
-    case ButtonAction::SwapSlot:
-        return *controls_.thumbnails[button.slot];
-    case ButtonAction::Exit:
-        return controls_.stopButton;
-    case ButtonAction::Undo:
-        return controls_.undoButton;
-    case ButtonAction::Redo:
-        return controls_.redoButton;
-    }
-    return controls_.clearButton;
+PictureButtons MainScreen::makePictureButtons() {
+    const auto always = [] { return true; };
+    PictureButtons buttons{};
+    buttons[clearRow] = {&controls_.clearButton, [this] { clearPainting(); }, always};
+    for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
+        buttons[firstSlotRow + slot] = {controls_.thumbnails[slot],
+                                        [this, slot] { swapSlot(slot); }, always};
+    buttons[stopRow] = {&controls_.stopButton, [this] { exit(); }, always};
+    buttons[undoRow] = {&controls_.undoButton, [this] { undo(); },
+                        [this] { return painting_.canUndo(); }};
+    buttons[redoRow] = {&controls_.redoButton, [this] { redo(); },
+                        [this] { return painting_.canRedo(); }};
+    return buttons;
 }
 
 void MainScreen::showWhatUndoCanDo() {
@@ -48,33 +46,32 @@ void MainScreen::showWhatUndoCanDo() {
     const bool canRedo = painting_.canRedo();
     controls_.undoButton.show(canUndo ? &buttonPictures_.undo : &buttonPictures_.undoGreyed);
     controls_.redoButton.show(canRedo ? &buttonPictures_.redo : &buttonPictures_.redoGreyed);
-    window_.enableMenuItem("Undo1", canUndo);
-    window_.enableMenuItem("Redo1", canRedo);
+    window_.enableMenuItem(*undoItem_, canUndo);
+    window_.enableMenuItem(*redoItem_, canRedo);
     showPressedLook();
 }
 
 void MainScreen::buildMenu() {
     using ui::MenuItem;
-    std::vector<MenuItem> slotItems;
-    for (std::size_t i = 0; i < slotTable.size(); ++i)
-        slotItems.push_back(MenuItem::command("MenuBMP" + std::to_string(i + 1),
-                                              slotTable[i].caption, [this, i] { swapSlot(i); }));
-    window_.menu = MenuItem::submenu(
-        "MainMenu1", "",
-        {MenuItem::submenu("File1", "File",
-                           {MenuItem::command("ClearBitmap1", "&Clear Current Painting",
-                                              [this] { clearPainting(); }),
-                            MenuItem::submenu("LoadImage1", "&Load Image", std::move(slotItems)),
-                            MenuItem::blank(),
-                            MenuItem::command("Exit", "&Exit", [this] { exit(); })}),
-         MenuItem::submenu(
-             "Edit1", "Edit",
-             {MenuItem::command("Undo1", "&Undo", [this] { undo(); }, {"Ctrl+Z"}),
-              MenuItem::command("Redo1", "&Redo", [this] { redo(); }, {"Ctrl+Shift+Z", "Ctrl+Y"})}),
-         MenuItem::command("About1", "About", [this] { showAbout(); })});
+    window_.menu = MenuItem::submenu("menuBar", "");
+    MenuItem& menuBar = window_.menu;
+    MenuItem& file = menuBar.add(MenuItem::submenu("fileMenu", "File"));
+    file.add(
+        MenuItem::command("clearItem", "&Clear Current Painting", [this] { clearPainting(); }));
+    MenuItem& load = file.add(MenuItem::submenu("loadMenu", "&Load Image"));
+    for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
+        load.add(MenuItem::command(slotTable[slot].menuItem, slotTable[slot].caption,
+                                   [this, slot] { swapSlot(slot); }));
+    file.add(MenuItem::blank());
+    file.add(MenuItem::command("exitItem", "&Exit", [this] { exit(); }));
+    MenuItem& edit = menuBar.add(MenuItem::submenu("editMenu", "Edit"));
+    undoItem_ = &edit.add(MenuItem::command("undoItem", "&Undo", [this] { undo(); }, {"Ctrl+Z"}));
+    redoItem_ = &edit.add(
+        MenuItem::command("redoItem", "&Redo", [this] { redo(); }, {"Ctrl+Shift+Z", "Ctrl+Y"}));
+    menuBar.add(MenuItem::command("aboutItem", "About", [this] { showAbout(); }));
     // Nothing to undo yet.
-    window_.menu.find("Undo1")->enabled = false;
-    window_.menu.find("Redo1")->enabled = false;
+    undoItem_->enabled = false;
+    redoItem_->enabled = false;
 }
 
 void MainScreen::wire() {
@@ -96,7 +93,7 @@ void MainScreen::wire() {
     for (std::size_t i = 0; i < c.previews.size(); ++i)
         c.previews[i]->onMove = [this, i](const PointerEvent& e) { moveOverPreview(i, e); };
     for (std::size_t i = 0; i < pictureButtons_.size(); ++i) {
-        ui::Control& button = *pictureButtons_[i];
+        ui::Control& button = *pictureButtons_[i].control;
         button.onPress = [this, i](const PointerEvent& e) { pressButton(i, e); };
         button.onMove = [this, i](const PointerEvent& e) { moveOverButton(i, e); };
         button.onRelease = [this, i](const PointerEvent& e) { releaseButton(i, e); };
@@ -111,9 +108,8 @@ void MainScreen::start() {
         painting_.replace(storage::readPicture(last));
     else
         painting_.current();
-    painting_.setColour(graphics::colours::black);
-    painting_.setLineWidth(4);
-    palette_.markBlack();
+    palette_.chooseInitial();
+    widthPicker_.chooseInitial();
     updateWidthPreviews();
     for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
         slots_.loadThumbnail(slot);
@@ -190,7 +186,7 @@ void MainScreen::pressButton(std::size_t button, const PointerEvent& event) {
 
 void MainScreen::moveOverButton(std::size_t button, const PointerEvent& event) {
     // Buttons in the strip above the painting move the pen to its top edge.
-    const ui::Control& control = *pictureButtons_[button];
+    const ui::Control& control = *pictureButtons_[button].control;
     if (control.parent() == &controls_.slotStrip)
         painting_.moveTo(painting::Painting::topEdge(event.position.x + control.bounds().left));
     for (std::size_t other = 0; other < clickFlags_.size(); ++other)
@@ -208,44 +204,18 @@ void MainScreen::releaseButton(std::size_t button, const PointerEvent& event) {
     showPressedLook();
     if (!clickFlags_[button])
         return;
-    const PictureButtonRow& row = pictureButtonTable[button];
-    switch (row.action) {
-    case ButtonAction::ClearPainting:
-        clearPainting();
-        break;
-    case ButtonAction::SwapSlot:
-        swapSlot(row.slot);
-        break;
-    case ButtonAction::Exit:
-        exit();
-        break;
-    case ButtonAction::Undo:
-        undo();
-        break;
-    case ButtonAction::Redo:
-        redo();
-        break;
-    }
+    pictureButtons_[button].command();
 }
 
 bool MainScreen::isOver(std::size_t button, const PointerEvent& event) const {
-    const ui::Control& control = *pictureButtons_[button];
+    const ui::Control& control = *pictureButtons_[button].control;
     return graphics::Rect{0, 0, control.width(), control.height()}.contains(event.position);
 }
 
 void MainScreen::showPressedLook() {
-    for (std::size_t i = 0; i < pictureButtons_.size(); ++i)
-        pictureButtons_[i]->setPressed(clickFlags_[i] && pointerOver_ == i && canAct(i));
-}
-
-bool MainScreen::canAct(std::size_t button) const {
-    switch (pictureButtonTable[button].action) {
-    case ButtonAction::Undo:
-        return painting_.canUndo();
-    case ButtonAction::Redo:
-        return painting_.canRedo();
-    default:
-        return true;
+    for (std::size_t i = 0; i < pictureButtons_.size(); ++i) {
+        const PictureButton& b = pictureButtons_[i];
+        b.control->setPressed(clickFlags_[i] && pointerOver_ == i && b.canAct());
     }
 }
 

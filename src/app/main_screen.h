@@ -70,11 +70,11 @@ private:
     void moveOverButton(std::size_t button, const ui::PointerEvent& event);
     void releaseButton(std::size_t button, const ui::PointerEvent& event);
 
-    ui::Image& buttonControl(const PictureButtonRow& button);
+    // The picture buttons' table: each row's control, command and can-act check.
+    PictureButtons makePictureButtons();
     bool isOver(std::size_t button, const ui::PointerEvent& event) const;
     // An armed button under the pointer looks pressed, unless it is greyed.
     void showPressedLook();
-    bool canAct(std::size_t button) const;
     // The undo and redo pictures and menu items, enabled or greyed.
     void showWhatUndoCanDo();
 
@@ -87,11 +87,14 @@ private:
     ColourPalette palette_;
     LineWidthPicker widthPicker_;
     PictureSlots slots_;
-    std::array<ui::Image*, pictureButtonTable.size()> pictureButtons_;
+    PictureButtons pictureButtons_;
     ClickFlags clickFlags_{};
-    static constexpr std::size_t noButton = pictureButtonTable.size();
+    static constexpr std::size_t noButton = pictureButtonCount;
     std::size_t pointerOver_ = noButton;
     CloseGuard closeGuard_;
+    // Handles to the menu items that follow what undo can do.
+    ui::MenuItem* undoItem_ = nullptr;
+    ui::MenuItem* redoItem_ = nullptr;
 };
 
 } // namespace app

@@ -11,18 +11,38 @@ using ui::Cursor;
 
 namespace {
 
-// The painting's top-left corner; the strips above and below it and the
-// columns beside it are 64 pixels high or wide, as are the picture buttons.
-constexpr int paintingLeft = 65, paintingTop = 65;
+using painting::Painting;
+
+// Outside in, from the top-left corner: the strip above the painting and the
+// column beside it, 64 pixels high or wide as are the picture buttons, then the
+// one-pixel frame, then the painting.
 constexpr int stripHeight = 64, columnWidth = 64;
-constexpr int leftColumnLeft = 0, rightColumnLeft = 667, widthStripTop = 578;
+constexpr int leftColumnLeft = 0;
+constexpr int frameLeft = leftColumnLeft + columnWidth, frameTop = stripHeight;
+constexpr int paintingLeft = frameLeft + 1, paintingTop = frameTop + 1;
+// Past the painting the frame's bottom line touches it and its right line
+// stands one pixel off; the width strip and the right column follow.
+constexpr int frameRight = paintingLeft + Painting::areaWidth + 1;
+constexpr int frameBottom = paintingTop + Painting::areaHeight;
+constexpr int rightColumnLeft = frameRight + 1, widthStripTop = frameBottom + 1;
+static_assert(rightColumnLeft + columnWidth == clientWidth);
+static_assert(widthStripTop + stripHeight == clientHeight);
+
 // Thumbnails and previews: the first one's left edge in its strip, and the
 // distance from one to the next.
 constexpr int firstCellLeft = 124, cellPitch = 72;
+
+constexpr int cellLeft(std::size_t row) {
+    return firstCellLeft + cellPitch * static_cast<int>(row);
+}
+
 // Clear and stop in the window's top corners; undo and redo centred in the
 // slot strip's free parts left and right of the thumbnails.
 constexpr int clearButtonLeft = 0, stopButtonLeft = 666;
-constexpr int undoButtonLeft = 30, redoButtonLeft = 506;
+constexpr int thumbnailsRight = cellLeft(slotTable.size() - 1) + thumbnailSize;
+constexpr int undoButtonLeft = (firstCellLeft - stripHeight) / 2;
+constexpr int redoButtonLeft =
+    thumbnailsRight + (Painting::areaWidth - thumbnailsRight - stripHeight) / 2;
 
 struct BevelRow {
     const char* name;
@@ -31,24 +51,20 @@ struct BevelRow {
 
 // The four one-pixel lines that frame the painting.
 constexpr std::array<BevelRow, 4> bevelTable{{
-    {"Bevel1", Rect::ofSize(64, 64, 1, 514)},
-    {"Bevel2", Rect::ofSize(666, 64, 1, 514)},
-    {"Bevel3", Rect::ofSize(64, 64, 602, 1)},
-    {"Bevel4", Rect::ofSize(64, 577, 602, 1)},
+    {"leftBevel", {frameLeft, frameTop, frameLeft + 1, frameBottom + 1}},
+    {"rightBevel", {frameRight, frameTop, frameRight + 1, frameBottom + 1}},
+    {"topBevel", {frameLeft, frameTop, frameRight, frameTop + 1}},
+    {"bottomBevel", {frameLeft, frameBottom, frameRight, frameBottom + 1}},
 }};
 
-int cellLeft(std::size_t row) {
-    return firstCellLeft + cellPitch * static_cast<int>(row);
-}
-
 ui::Panel& createStrip(ui::Window& window, const char* name, int top) {
-    return window.add<ui::Panel>(
-        name, Rect::ofSize(paintingLeft, top, painting::Painting::areaWidth, stripHeight));
+    return window.add<ui::Panel>(name,
+                                 Rect::ofSize(paintingLeft, top, Painting::areaWidth, stripHeight));
 }
 
 ui::Panel& createColumn(ui::Window& window, const char* name, int left) {
     return window.add<ui::Panel>(
-        name, Rect::ofSize(left, paintingTop, columnWidth, painting::Painting::areaHeight));
+        name, Rect::ofSize(left, paintingTop, columnWidth, Painting::areaHeight));
 }
 
 std::array<ui::Bevel*, 4> createBevels(ui::Window& window) {
@@ -59,11 +75,10 @@ std::array<ui::Bevel*, 4> createBevels(ui::Window& window) {
 }
 
 ui::Image& createPainting(ui::Window& window) {
-    return window.add<ui::Image>("Image",
-                                 Rect::ofSize(paintingLeft, paintingTop,
-                                              painting::Painting::areaWidth,
-                                              painting::Painting::areaHeight),
-                                 Cursor::Hand, ui::Image::Options{.stretch = true});
+    return window.add<ui::Image>(
+        "painting",
+        Rect::ofSize(paintingLeft, paintingTop, Painting::areaWidth, Painting::areaHeight),
+        Cursor::Hand, ui::Image::Options{.stretch = true});
 }
 
 ui::Image& createPictureButton(ui::Control& parent, const char* name, int left,
@@ -128,15 +143,15 @@ ButtonPictures decodeButtonPictures() {
 
 Controls::Controls(ui::Window& window, const ButtonPictures& pictures)
     : bevels(createBevels(window)), painting(createPainting(window)),
-      stopButton(createPictureButton(window, "Stop", stopButtonLeft, pictures.stop)),
-      clearButton(createPictureButton(window, "Clear", clearButtonLeft, pictures.clear)),
-      slotStrip(createStrip(window, "BMPPanel", 0)), thumbnails(createThumbnails(slotStrip)),
-      undoButton(createPictureButton(slotStrip, "Undo", undoButtonLeft, pictures.undoGreyed)),
-      redoButton(createPictureButton(slotStrip, "Redo", redoButtonLeft, pictures.redoGreyed)),
-      leftColours(createColumn(window, "ColorPanel1", leftColumnLeft)),
-      rightColours(createColumn(window, "ColorPanel2", rightColumnLeft)),
+      stopButton(createPictureButton(window, "stopButton", stopButtonLeft, pictures.stop)),
+      clearButton(createPictureButton(window, "clearButton", clearButtonLeft, pictures.clear)),
+      slotStrip(createStrip(window, "slotStrip", 0)), thumbnails(createThumbnails(slotStrip)),
+      undoButton(createPictureButton(slotStrip, "undoButton", undoButtonLeft, pictures.undoGreyed)),
+      redoButton(createPictureButton(slotStrip, "redoButton", redoButtonLeft, pictures.redoGreyed)),
+      leftColours(createColumn(window, "leftColours", leftColumnLeft)),
+      rightColours(createColumn(window, "rightColours", rightColumnLeft)),
       swatches(createSwatches(leftColours, rightColours)),
-      widthStrip(createStrip(window, "LinePanel", widthStripTop)),
+      widthStrip(createStrip(window, "widthStrip", widthStripTop)),
       previews(createPreviews(widthStrip)) {}
 
 } // namespace app::layout

@@ -17,6 +17,10 @@ inline constexpr int clientWidth = 731;
 inline constexpr int clientHeight = 642;
 inline constexpr const char* caption = program::nameAndVersion;
 
+// The sample line of each width preview: across the middle half of the preview.
+inline constexpr SampleLine previewSample{{previewSize / 4, previewSize / 2},
+                                          {previewSize * 3 / 4, previewSize / 2}};
+
 // The built-in pictures of the picture buttons, decoded once; undo and redo
 // also in the greyed look they have while they can do nothing.
 struct ButtonPictures {

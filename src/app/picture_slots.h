@@ -14,16 +14,17 @@ namespace app {
 
 struct SlotRow {
     const char* thumbnail; // the thumbnail control's name
+    const char* menuItem;  // the name of its menu item
     const char* caption;   // of its menu item
 };
 
 // In the order of storage::slotFiles.
 inline constexpr std::array<SlotRow, 5> slotTable{{
-    {"BMP1", "Bitmap &1"},
-    {"BMP2", "Bitmap &2"},
-    {"BMP3", "Bitmap &3"},
-    {"BMP4", "Bitmap &4"},
-    {"BMP5", "Bitmap &5"},
+    {"thumbnail1", "slotItem1", "Bitmap &1"},
+    {"thumbnail2", "slotItem2", "Bitmap &2"},
+    {"thumbnail3", "slotItem3", "Bitmap &3"},
+    {"thumbnail4", "slotItem4", "Bitmap &4"},
+    {"thumbnail5", "slotItem5", "Bitmap &5"},
 }};
 
 inline constexpr int thumbnailSize = 64;

@@ -37,7 +37,7 @@ void setUpQt() {
     host::deliverEveryMotion();
     QApplication::setApplicationName(QString::fromUtf8(app::program::name));
     // The task bar finds our name and icon through the desktop file. No display
-    // name is set: Qt would append it to the title bar's "Quarvel 1.0".
+    // name is set: Qt would append it to the title bar's name and version.
     QGuiApplication::setDesktopFileName(QStringLiteral("quarvel"));
 }
 

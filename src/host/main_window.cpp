@@ -22,9 +22,9 @@ MainWindow::MainWindow(ui::Window& window, ui::Application& app, ui::PointerRout
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    QMenuBar* bar = buildMenuBar(window.menu, app, this);
+    auto* bar = new MenuBar(window.menu, app, this);
     setMenuBar(bar);
-    window.setMenuListener([bar, &window] { refreshMenuBar(*bar, window.menu); });
+    window.setMenuListener([bar](const ui::MenuItem& item) { bar->follow(item); });
     setCentralWidget(client_);
     // The window takes the size of menu bar and client area and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);

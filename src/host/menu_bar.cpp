@@ -10,7 +10,6 @@ namespace {
 
 QAction* commandFor(const ui::MenuItem& item, ui::Application& app, QObject* owner) {
     auto* action = new QAction(QString::fromStdString(item.caption), owner);
-    action->setEnabled(item.enabled);
     QList<QKeySequence> keys;
     for (const std::string& shortcut : item.shortcuts)
         keys.append(QKeySequence(QString::fromStdString(shortcut), QKeySequence::PortableText));
@@ -22,41 +21,32 @@ QAction* commandFor(const ui::MenuItem& item, ui::Application& app, QObject* own
     return action;
 }
 
-void addItems(QWidget& menu, const ui::MenuItem& parent, ui::Application& app) {
-    for (const ui::MenuItem& item : parent.items) {
-        if (item.items.empty()) {
-            menu.addAction(commandFor(item, app, &menu));
-            continue;
-        }
-        auto* submenu = new QMenu(QString::fromStdString(item.caption), &menu);
-        submenu->menuAction()->setEnabled(item.enabled);
-        addItems(*submenu, item, app);
-        menu.addAction(submenu->menuAction());
-    }
-}
-
-// The actions stand in the same order as the items they were made from.
-void refreshItems(QWidget& menu, const ui::MenuItem& parent) {
-    const QList<QAction*> actions = menu.actions();
-    for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(parent.items.size());
-         ++i) {
-        const ui::MenuItem& item = parent.items[static_cast<std::size_t>(i)];
-        actions[i]->setEnabled(item.enabled);
-        if (QMenu* submenu = actions[i]->menu())
-            refreshItems(*submenu, item);
-    }
-}
-
 } // namespace
 
-void refreshMenuBar(QMenuBar& bar, const ui::MenuItem& root) {
-    refreshItems(bar, root);
+MenuBar::MenuBar(const ui::MenuItem& root, ui::Application& app, QWidget* parent)
+    : QMenuBar(parent) {
+    addItems(*this, root, app);
 }
 
-QMenuBar* buildMenuBar(const ui::MenuItem& root, ui::Application& app, QWidget* parent) {
-    auto* bar = new QMenuBar(parent);
-    addItems(*bar, root, app);
-    return bar;
+void MenuBar::addItems(QWidget& menu, const ui::MenuItem& parent, ui::Application& app) {
+    for (const ui::MenuItem& item : parent.items) {
+        QAction* action = nullptr;
+        if (item.items.empty()) {
+            action = commandFor(item, app, &menu);
+        } else {
+            auto* submenu = new QMenu(QString::fromStdString(item.caption), &menu);
+            addItems(*submenu, item, app);
+            action = submenu->menuAction();
+        }
+        action->setEnabled(item.enabled);
+        menu.addAction(action);
+        actions_.emplace(&item, action);
+    }
+}
+
+void MenuBar::follow(const ui::MenuItem& item) {
+    if (const auto found = actions_.find(&item); found != actions_.end())
+        found->second->setEnabled(item.enabled);
 }
 
 } // namespace host

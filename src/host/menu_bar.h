@@ -4,16 +4,25 @@
 #include "ui/menu.h"
 
 #include <QMenuBar>
+#include <unordered_map>
 
 namespace host {
 
-// A menu bar for the top-level items of `root`: an item with sub-items opens a
-// menu, one without acts at once from the bar. Choosing an item runs its
+// The menu bar for the top-level items of `root`: an item with sub-items opens
+// a menu, one without acts at once from the bar. Choosing an item runs its
 // onChoose as a handler of `app`, so a failure is reported. The tree must
 // outlive the bar.
-QMenuBar* buildMenuBar(const ui::MenuItem& root, ui::Application& app, QWidget* parent);
+class MenuBar final : public QMenuBar {
+public:
+    MenuBar(const ui::MenuItem& root, ui::Application& app, QWidget* parent);
 
-// Brings the bar's items up to date with the tree's enabled states.
-void refreshMenuBar(QMenuBar& bar, const ui::MenuItem& root);
+    // Shows the item's enabled state, after it changed.
+    void follow(const ui::MenuItem& item);
+
+private:
+    void addItems(QWidget& menu, const ui::MenuItem& parent, ui::Application& app);
+
+    std::unordered_map<const ui::MenuItem*, QAction*> actions_;
+};
 
 } // namespace host

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <list>
 #include <string>
 #include <vector>
 
@@ -8,13 +9,15 @@ namespace ui {
 
 // One entry of a menu bar or menu. An '&' in the caption marks the access key.
 // An item with sub-items opens them; one without runs onChoose, also from its
-// shortcut keys ("Ctrl+Z", "Ctrl+Shift+Z").
+// shortcut keys ("Ctrl+Z", "Ctrl+Shift+Z"). An item stays where it is while
+// others are added (the sub-items are a list), so a reference to it is a handle
+// that lasts as long as the tree; the program changes an item through its handle.
 struct MenuItem {
-    std::string name;
+    std::string name; // for tests and debugging
     std::string caption;
     bool enabled = true;
     std::function<void()> onChoose;
-    std::vector<MenuItem> items;
+    std::list<MenuItem> items;
     std::vector<std::string> shortcuts;
 
     static MenuItem command(std::string name, std::string caption, std::function<void()> onChoose,
@@ -22,11 +25,14 @@ struct MenuItem {
         return {std::move(name),     std::move(caption), true, std::move(onChoose), {},
                 std::move(shortcuts)};
     }
-    static MenuItem submenu(std::string name, std::string caption, std::vector<MenuItem> items) {
+    static MenuItem submenu(std::string name, std::string caption, std::list<MenuItem> items = {}) {
         return {std::move(name), std::move(caption), true, {}, std::move(items), {}};
     }
     // An item that can never be chosen, without name or caption.
     static MenuItem blank() { return {{}, {}, false, {}, {}, {}}; }
+
+    // Adds an item after the others and gives back its handle.
+    MenuItem& add(MenuItem item) { return items.emplace_back(std::move(item)); }
 
     // The item of that name in this subtree, or nullptr.
     MenuItem* find(const std::string& itemName);

@@ -8,13 +8,12 @@ void Window::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
     fillRect(target, clip.intersected({0, 0, width(), height()}), graphics::colours::buttonFace);
 }
 
-void Window::enableMenuItem(const std::string& name, bool enabled) {
-    MenuItem* item = menu.find(name);
-    if (!item || item->enabled == enabled)
+void Window::enableMenuItem(MenuItem& item, bool enabled) {
+    if (item.enabled == enabled)
         return;
-    item->enabled = enabled;
+    item.enabled = enabled;
     if (menuListener_)
-        menuListener_();
+        menuListener_(item);
 }
 
 namespace {
@@ -45,8 +44,8 @@ const Control& topmostHiding(const Control& root, const graphics::Rect& clip) {
 }
 } // namespace
 
-void renderWindow(const Window& form, graphics::Bitmap& target, const graphics::Rect& clip) {
-    renderTree(topmostHiding(form, clip), target, clip);
+void renderWindow(const Window& window, graphics::Bitmap& target, const graphics::Rect& clip) {
+    renderTree(topmostHiding(window, clip), target, clip);
 }
 
 } // namespace ui

@@ -23,10 +23,12 @@ public:
     void setRepaintListener(std::function<void(const graphics::Rect&)> listener) {
         repaintListener_ = std::move(listener);
     }
-    // Called when an item of the menu became enabled or disabled.
-    void setMenuListener(std::function<void()> listener) { menuListener_ = std::move(listener); }
-    // Enables or disables a menu item by name, and tells the listener.
-    void enableMenuItem(const std::string& name, bool enabled);
+    // Called with each item of the menu that became enabled or disabled.
+    void setMenuListener(std::function<void(const MenuItem&)> listener) {
+        menuListener_ = std::move(listener);
+    }
+    // Enables or disables an item of the menu, and tells the listener.
+    void enableMenuItem(MenuItem& item, bool enabled);
 
     void paint(graphics::Bitmap& target, const graphics::Rect& clip) const override;
     bool hides(const graphics::Rect&) const override { return true; }
@@ -40,13 +42,13 @@ protected:
 private:
     std::string caption_;
     std::function<void(const graphics::Rect&)> repaintListener_;
-    std::function<void()> menuListener_;
+    std::function<void(const MenuItem&)> menuListener_;
 };
 
-// Paints every control of the form that meets `clip` into `target`, a 32-bit
+// Paints every control of the window that meets `clip` into `target`, a 32-bit
 // picture of the client area's size, parents before children, in creation order;
 // it starts at the topmost control that hides all of `clip`, since what lies
 // beneath would only be painted over.
-void renderWindow(const Window& form, graphics::Bitmap& target, const graphics::Rect& clip);
+void renderWindow(const Window& window, graphics::Bitmap& target, const graphics::Rect& clip);
 
 } // namespace ui

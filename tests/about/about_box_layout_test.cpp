@@ -1,6 +1,7 @@
 // The About box as built: window settings, controls, fonts and the look of
 // its panel and picture.
 
+#include "app/program.h"
 #include "host/about/about_box.h"
 #include "qt_printers.h"
 
@@ -84,7 +85,7 @@ TEST(AboutBoxLayout, LabelsShowTheirWholeTextInTheBoxFont) {
     const std::vector<LabelCase> labels = {
         {"productName",
          [](AboutBox& b) { return b.productName; },
-         "Quarvel 1.0",
+         QString::fromUtf8(app::program::nameAndVersion),
          {88, 32},
          16,
          true},

@@ -1,5 +1,6 @@
 // Showing and closing the About box beside a main window.
 
+#include "app/program.h"
 #include "host/about/about_box.h"
 #include "qt_printers.h"
 
@@ -141,7 +142,7 @@ TEST_F(AboutBoxShowing, EveryWayOfClosingHidesTheOneBox) {
         // Hidden, not reset: the next showing finds it as it was.
         showAndWait(box);
         EXPECT_EQ(box.pos(), place);
-        EXPECT_EQ(box.productName->text(), "Quarvel 1.0");
+        EXPECT_EQ(box.productName->text(), QString::fromUtf8(app::program::nameAndVersion));
     }
 }
 

@@ -1,3 +1,4 @@
+#include "app/program.h"
 #include "host/app_icon.h"
 #include "qt_printers.h"
 
@@ -7,13 +8,11 @@
 
 namespace {
 
-constexpr int iconSizes[] = {16, 32, 48, 64, 128, 256};
-
 // Each size shows its own drawing from resources/, not a scaling of another.
 TEST(ApplicationIcon, HoldsTheDrawingOfEachSize) {
     const QIcon icon = host::applicationIcon();
     ASSERT_FALSE(icon.isNull());
-    for (const int size : iconSizes) {
+    for (const int size : app::program::iconSizes) {
         SCOPED_TRACE(size);
         const QImage drawn(QStringLiteral(QUARVEL_RESOURCES_DIR "/icon-%1.png").arg(size));
         ASSERT_FALSE(drawn.isNull());

@@ -3,10 +3,11 @@
 # the launcher is valid and starts the installed program, and that
 # uninstalling keeps the child's pictures.
 #
-#   install_test.sh path/to/packaging
+#   QUARVEL_ICON_SIZES="16 32 ..." install_test.sh path/to/packaging
 set -uo pipefail
 
 packaging=$(cd "$1" && pwd)
+read -r -a icon_sizes <<<"$QUARVEL_ICON_SIZES"
 resources=$packaging/../resources
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -36,7 +37,7 @@ installed_files() {
   local data=$1
   printf '%s\n' "$data/quarvel/quarvel" "$data/applications/quarvel.desktop" \
     "$data/icons/hicolor/scalable/apps/quarvel.svg"
-  for size in 16 32 48 64 128 256; do
+  for size in "${icon_sizes[@]}"; do
     printf '%s\n' "$data/icons/hicolor/${size}x$size/apps/quarvel.png"
   done
 }
@@ -45,7 +46,7 @@ expect_installed() {
   local data=$1
   cmp -s "$built" "$data/quarvel/quarvel" || fail "program not copied into $data/quarvel"
   [ -x "$data/quarvel/quarvel" ] || fail "installed program is not executable"
-  for size in 16 32 48 64 128 256; do
+  for size in "${icon_sizes[@]}"; do
     cmp -s "$resources/icon-$size.png" "$data/icons/hicolor/${size}x$size/apps/quarvel.png" ||
       fail "icon $size missing or wrong"
   done

@@ -25,7 +25,7 @@ struct Step {
     bool rescueWorks = false;
     bool mayClose = false; // Close: the answer; EndFromOutside: unused
     const char* said = ""; // the message reported (Close) or given back (EndFromOutside)
-    int saves = 0;         // saves attempted in this step
+    int saves = 1;         // saves attempted in this step
 };
 
 constexpr const char* failure = "Cannot create file /p/LastBMP.bmp";
@@ -37,37 +37,36 @@ struct Sequence {
     std::vector<Step> steps;
 };
 
-Step close(bool saveWorks, bool mayClose, const char* said, bool rescueWorks = false) {
-    return {Step::Close, saveWorks, rescueWorks, mayClose, said, 1};
-}
-Step end(bool saveWorks, bool rescueWorks, const char* said) {
-    return {Step::EndFromOutside, saveWorks, rescueWorks, true, said, 1};
-}
-Step later() {
-    return {Step::Wait};
-}
+constexpr Step failedClose{.action = Step::Close, .said = failure};
+constexpr Step savedClose{.action = Step::Close, .saveWorks = true, .mayClose = true};
+constexpr Step later{.action = Step::Wait, .saves = 0};
 
 TEST(CloseGuard, Sequences) {
     const Sequence sequences[] = {
-        {"saved at once", {close(true, true, "")}},
-        {"failed, then saved", {close(false, false, failure), close(true, true, "")}},
+        {"saved at once", {savedClose}},
+        {"failed, then saved", {failedClose, savedClose}},
         {"failed twice: the rescue copy",
-         {close(false, false, failure), close(false, true, kept, true)}},
+         {failedClose,
+          {.action = Step::Close, .rescueWorks = true, .mayClose = true, .said = kept}}},
         {"failed twice and the rescue failed too",
-         {close(false, false, failure), close(false, true, lost, false)}},
+         {failedClose, {.action = Step::Close, .mayClose = true, .said = lost}}},
         {"a failure long ago keeps the window open once more",
-         {close(false, false, failure), later(), close(false, false, failure),
-          close(false, true, kept, true)}},
-        {"ended from outside: saved", {end(true, false, "")}},
-        {"ended from outside: no second chance", {end(false, true, kept)}},
+         {failedClose,
+          later,
+          failedClose,
+          {.action = Step::Close, .rescueWorks = true, .mayClose = true, .said = kept}}},
+        {"ended from outside: saved", {{.action = Step::EndFromOutside, .saveWorks = true}}},
+        {"ended from outside: no second chance",
+         {{.action = Step::EndFromOutside, .rescueWorks = true, .said = kept}}},
         {"ended from outside after a failed close, rescue failing",
-         {close(false, false, failure), end(false, false, lost)}},
+         {failedClose, {.action = Step::EndFromOutside, .said = lost}}},
         {"nothing left to do once saved",
-         {close(true, true, ""),
-          {Step::Close, false, false, true, "", 0},
-          {Step::EndFromOutside, false, false, true, "", 0}}},
+         {savedClose,
+          {.action = Step::Close, .mayClose = true, .saves = 0},
+          {.action = Step::EndFromOutside, .saves = 0}}},
         {"nothing left to do once rescued",
-         {end(false, true, kept), {Step::Close, false, false, true, "", 0}}},
+         {{.action = Step::EndFromOutside, .rescueWorks = true, .said = kept},
+          {.action = Step::Close, .mayClose = true, .saves = 0}}},
     };
     for (const Sequence& sequence : sequences) {
         SCOPED_TRACE(sequence.what);

@@ -56,4 +56,13 @@ private:
 inline constexpr graphics::Rgb white{255, 255, 255};
 inline constexpr graphics::Rgb black{0, 0, 0};
 
+// The row of the swatch that fills with `colour`.
+constexpr std::size_t swatchOf(graphics::Colour colour) {
+    std::size_t row = 0;
+    while (app::swatchTable[row].fill != colour)
+        ++row;
+    return row;
+}
+inline constexpr std::size_t blackSwatch = swatchOf(graphics::colours::black);
+
 } // namespace apptest

@@ -63,16 +63,35 @@ protected:
 };
 
 TEST_F(PaletteTest, StartsWithBlackMarkedAndTheWidthFourPreviewFramed) {
-    EXPECT_EQ(highlightedSwatches(), std::vector<std::size_t>{app::blackSwatch});
-    EXPECT_EQ(controls().swatches[app::blackSwatch]->penColour(), graphics::colours::white);
+    EXPECT_EQ(highlightedSwatches(), std::vector<std::size_t>{blackSwatch});
+    EXPECT_EQ(controls().swatches[blackSwatch]->penColour(), graphics::colours::white);
     EXPECT_EQ(framedPreviews(), std::vector<std::size_t>{2});
     expectMarksMatchThePen();
     // The frame colours only a band along the border; the rest stays white.
-    const graphics::Bitmap& line3 = *controls().previews[2]->picture();
-    EXPECT_EQ(line3.pixel(0, 0), black);
-    EXPECT_EQ(line3.pixel(1, 63), black);
-    EXPECT_EQ(line3.pixel(2, 2), white);
-    EXPECT_EQ(line3.pixel(60, 10), white);
+    const graphics::Bitmap& widthFour = *controls().previews[2]->picture();
+    EXPECT_EQ(widthFour.pixel(0, 0), black);
+    EXPECT_EQ(widthFour.pixel(1, 63), black);
+    EXPECT_EQ(widthFour.pixel(2, 2), white);
+    EXPECT_EQ(widthFour.pixel(60, 10), white);
+}
+
+TEST_F(PaletteTest, EachPreviewShowsItsWidthOnALineAcrossTheMiddleHalf) {
+    // The line from (16, 32) to (48, 32), ends included, in each preview's
+    // width: the box its pixels fill inside the frame.
+    const graphics::Rect expected[] = {
+        {16, 32, 49, 33}, {15, 31, 49, 33}, {14, 30, 50, 34}, {12, 28, 52, 36}, {8, 24, 56, 40},
+    };
+    static_assert(std::size(expected) == previewTable.size());
+    for (std::size_t i = 0; i < previewTable.size(); ++i) {
+        SCOPED_TRACE(previewTable[i].name);
+        const graphics::Bitmap& preview = *controls().previews[i]->picture();
+        graphics::Rect drawn;
+        for (int y = 4; y < 60; ++y)
+            for (int x = 4; x < 60; ++x)
+                if (preview.pixel(x, y) == black)
+                    drawn = drawn.united({x, y, x + 1, y + 1});
+        EXPECT_EQ(drawn, expected[i]);
+    }
 }
 
 TEST_F(PaletteTest, HoveringChoosesUnlessTheLeftOrRightButtonIsHeld) {
@@ -91,7 +110,7 @@ TEST_F(PaletteTest, HoveringChoosesUnlessTheLeftOrRightButtonIsHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        move(swatchCentre(app::blackSwatch));
+        move(swatchCentre(blackSwatch));
         move(previewCentre(2));
         move(swatchCentre(2), c.shift);  // Red
         move(previewCentre(4), c.shift); // width 16
@@ -111,7 +130,7 @@ TEST_F(PaletteTest, ChoosingWhiteDrawsThePreviewsInBlack) {
     move(swatchCentre(1)); // Silver
     EXPECT_EQ(controls().previews[0]->picture()->pixel(32, 32),
               graphics::colours::silver.resolve());
-    move(swatchCentre(app::blackSwatch));
+    move(swatchCentre(blackSwatch));
     EXPECT_EQ(controls().swatches[0]->penColour(), graphics::colours::white);
     expectMarksMatchThePen();
 }
@@ -121,7 +140,7 @@ TEST_F(PaletteTest, AMoveOverTheCurrentChoiceRepaintsNothing) {
     mainScreen().window().setRepaintListener(
         [&](const graphics::Rect& r) { repaints.push_back(r); });
     const graphics::Bitmap before = screen();
-    move(swatchCentre(app::blackSwatch));
+    move(swatchCentre(blackSwatch));
     move(previewCentre(2));
     move(swatchCentre(3), Held::Right); // Yellow, but with the right button held
     EXPECT_TRUE(repaints.empty());

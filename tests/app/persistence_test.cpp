@@ -96,7 +96,7 @@ TEST_F(PersistenceTest, ADamagedFileIsReportedAndEndsTheStartUp) {
     EXPECT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
     // The steps after the load did not run: default pen, nothing marked.
     EXPECT_EQ(mainScreen().painting().lineWidth(), 1);
-    EXPECT_EQ(controls().swatches[app::blackSwatch]->penColour(), graphics::colours::black);
+    EXPECT_EQ(controls().swatches[blackSwatch]->penColour(), graphics::colours::black);
     EXPECT_FALSE(controls().previews[0]->picture() != nullptr);
     EXPECT_FALSE(controls().thumbnails[0]->picture() != nullptr);
     // The painting still works, and the damaged file stays until a close.
@@ -120,7 +120,7 @@ TEST_F(PersistenceTest, AFolderThatCannotBeWrittenDoesNotTrapTheProgram) {
 
 TEST_F(PersistenceTest, ExitAndStopCloseThroughTheSamePath) {
     start();
-    mainScreen().window().menu.find("Exit")->onChoose();
+    mainScreen().window().menu.find("exitItem")->onChoose();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(fs::exists(last()));
 }

@@ -193,8 +193,8 @@ TEST_F(PictureButtonTest, EachMoveHandlerClearsTheOtherFlags) {
         int keeps; // the flag that survives, or -1
     };
     const Case cases[] = {
-        {"Clear", clearButton, 0},        {"BMP1", thumbnail(1), 1},
-        {"BMP5", thumbnail(5), 5},        {"Stop", stopButton, 6},
+        {"clear button", clearButton, 0}, {"thumbnail 1", thumbnail(1), 1},
+        {"thumbnail 5", thumbnail(5), 5}, {"stop button", stopButton, 6},
         {"painting", overPainting, -1},   {"swatch", swatch(9), -1},
         {"preview", {65 + 130, 600}, -1}, {"top strip", {70, 30}, -1},
         {"bottom strip", {70, 600}, -1},  {"background", {30, 620}, -1},

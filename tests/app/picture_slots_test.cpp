@@ -96,7 +96,7 @@ TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
 TEST_F(PictureSlotsTest, TheMenuItemAndTheThumbnailSwapAlike) {
     start();
     drawMark(50, 50);
-    mainScreen().window().menu.find("MenuBMP5")->onChoose();
+    mainScreen().window().menu.find("slotItem5")->onChoose();
     EXPECT_TRUE(fs::exists(slotFile(5)));
     EXPECT_EQ(countPaintingPixels(white), 600 * 512);
     press({65 + 412 + 5, 5}, PointerButton::Left, Held::Left);

@@ -216,15 +216,15 @@ struct Command {
 
 // Closing costs a restart, so it comes less often than the rest.
 constexpr std::array<Command, 9> commands{{
-    {"ClearBitmap1", Action::Clear, 0, 3},
-    {"MenuBMP1", Action::Swap, 0, 3},
-    {"MenuBMP2", Action::Swap, 1, 3},
-    {"MenuBMP3", Action::Swap, 2, 3},
-    {"MenuBMP4", Action::Swap, 3, 3},
-    {"MenuBMP5", Action::Swap, 4, 3},
-    {"Exit", Action::Close, 0, 1},
-    {"Undo1", Action::Undo, 0, 3},
-    {"Redo1", Action::Redo, 0, 3},
+    {"clearItem", Action::Clear, 0, 3},
+    {"slotItem1", Action::Swap, 0, 3},
+    {"slotItem2", Action::Swap, 1, 3},
+    {"slotItem3", Action::Swap, 2, 3},
+    {"slotItem4", Action::Swap, 3, 3},
+    {"slotItem5", Action::Swap, 4, 3},
+    {"exitItem", Action::Close, 0, 1},
+    {"undoItem", Action::Undo, 0, 3},
+    {"redoItem", Action::Redo, 0, 3},
 }};
 
 struct Event {

@@ -224,11 +224,11 @@ protected:
         case Act::ClearPicture:
             return click(clearButton);
         case Act::ClearMenu:
-            return choose("ClearBitmap1");
+            return choose("clearItem");
         case Act::UndoMenu:
-            return choose("Undo1");
+            return choose("undoItem");
         case Act::RedoMenu:
-            return choose("Redo1");
+            return choose("redoItem");
         case Act::UndoPicture:
             return click(undoButton);
         case Act::RedoPicture:
@@ -254,8 +254,8 @@ protected:
 
     // What the Edit menu and the two pictures offer.
     void expectOffers(bool canUndo, bool canRedo) {
-        EXPECT_EQ(mainScreen().window().menu.find("Undo1")->enabled, canUndo);
-        EXPECT_EQ(mainScreen().window().menu.find("Redo1")->enabled, canRedo);
+        EXPECT_EQ(mainScreen().window().menu.find("undoItem")->enabled, canUndo);
+        EXPECT_EQ(mainScreen().window().menu.find("redoItem")->enabled, canRedo);
         EXPECT_TRUE(samePicture(*controls().undoButton.picture(),
                                 canUndo ? pictures.undo : pictures.undoGreyed))
             << "undo picture greyed: " << !canUndo;
@@ -310,7 +310,7 @@ TEST_F(UndoTest, UndoLeavesColourWidthAndPenAsTheyAre) {
     click(undoButton);
     // The click moved the pen along the top edge; undo did not move it back.
     EXPECT_EQ(mainScreen().painting().penPosition(), (Point{undoButton.x - 65, 0}));
-    choose("Redo1");
+    choose("redoItem");
     EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::red);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
     EXPECT_EQ(paintingPixel(300, 160), graphics::colours::red.resolve());
@@ -510,7 +510,7 @@ TEST_F(UndoTest, ACloseAfterUndoSavesThePaintingAsItIsAndNoHistorySurvives) {
     EXPECT_TRUE(samePicture(picture(), drawn));
     expectOffers(false, false);
     click(undoButton);
-    choose("Undo1");
+    choose("undoItem");
     EXPECT_TRUE(samePicture(picture(), drawn));
     EXPECT_FALSE(samePicture(picture(), banded));
 }

@@ -81,7 +81,7 @@ int visibleMainWindows(const XServer& x, int expected) {
     const auto deadline = std::chrono::steady_clock::now() + 3s;
     for (;;) {
         const RunResult found =
-            run({xdotool(), "search", "--onlyvisible", "--name", "^Quarvel 1\\.0$"},
+            run({xdotool(), "search", "--onlyvisible", "--name", Quarvel::titlePattern()},
                 x.environment(), 30s);
         int count = 0;
         for (char c : found.output)

@@ -6,6 +6,7 @@
 #include <map>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
 #include <unistd.h>
 
@@ -77,6 +78,16 @@ constexpr const char* stepPause = "0.1";
 
 } // namespace
 
+std::string Quarvel::titlePattern() {
+    std::string pattern = "^";
+    for (const char c : std::string_view(title)) {
+        if (std::string_view(".[]()*+?{}|^$\\").find(c) != std::string_view::npos)
+            pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
 std::vector<std::string> Quarvel::environmentFor(const XServer& x, const ProgramFolder& folder) {
     const std::map<std::string, std::string> user{
         {"HOME", folder.home().string()},
@@ -99,9 +110,8 @@ Quarvel::Quarvel(const XServer& x, const ProgramFolder& folder, const Launch& la
     if (launch.standardError >= 0)
         fds.emplace_back(launch.standardError, 2);
     process_ = std::make_unique<Process>(argv, environment_, fds);
-    windowId_ =
-        firstLine(runXdotool({"search", "--sync", "--onlyvisible", "--pid",
-                              std::to_string(process_->pid()), "--name", "^Quarvel 1\\.0$"}));
+    windowId_ = firstLine(runXdotool({"search", "--sync", "--onlyvisible", "--pid",
+                                      std::to_string(process_->pid()), "--name", titlePattern()}));
     if (windowId_.empty())
         throw std::runtime_error("the main window did not appear");
     const std::string geometry = runXdotool({"getwindowgeometry", "--shell", windowId_});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/program.h"
 #include "process.h"
 #include "screenshot.h"
 #include "x_server.h"
@@ -52,6 +53,11 @@ struct Launch {
 // on the screen. Killed when this goes, if it is still running.
 class Quarvel {
 public:
+    // The main window's title, and an xdotool --name pattern that matches it
+    // and nothing longer.
+    static constexpr const char* title = app::program::nameAndVersion;
+    static std::string titlePattern();
+
     static constexpr int clientWidth = 731;
     static constexpr int clientHeight = 642;
     // The painting's top-left corner in the client area.

@@ -43,7 +43,7 @@ public:
     // put it on its output.
     std::optional<WaylandToplevel> mappedMainWindow() const {
         for (const WaylandToplevel& toplevel : toplevelsInLog(log()))
-            if (toplevel.title == "Quarvel 1.0" && toplevel.mapped())
+            if (toplevel.title == Quarvel::title && toplevel.mapped())
                 return toplevel;
         return std::nullopt;
     }
@@ -66,7 +66,7 @@ std::ostream& operator<<(std::ostream& os, Shown shown) {
 bool shownOnX11(LoggedProgram& program, const XServer& x) {
     const RunResult found =
         run({xdotool(), "search", "--onlyvisible", "--pid", std::to_string(program.process().pid()),
-             "--name", "^Quarvel 1\\.0$"},
+             "--name", Quarvel::titlePattern()},
             x.environment(), 30s);
     return found.exitCode == 0 && !found.output.empty();
 }

@@ -1,4 +1,4 @@
-// The client widget: Qt's pointer events reach the form's controls as router
+// The client widget: Qt's pointer events reach the window's controls as router
 // events, pointer shapes follow the controls, and repaints are partial and crisp.
 
 #include "host/client_picture.h"
@@ -45,7 +45,7 @@ void PrintTo(const RoutedEvent& e, std::ostream* os) {
         << (e.doubleClick ? " double" : "");
 }
 
-// A form with two panels that note every event they get; `Hand` shows the
+// A window with two panels that note every event they get; `Hand` shows the
 // hand pointer.
 class ClientWidgetTest : public ::testing::Test {
 protected:
@@ -83,15 +83,15 @@ protected:
 
     testsupport::RecordingServices services;
     ui::Application app{services};
-    ui::Window form{"TestForm", "Test 1.0", 731, 642};
-    ui::Panel& left = form.add<ui::Panel>("Left", Rect::ofSize(10, 20, 100, 50));
-    ui::Panel& hand = form.add<ui::Panel>("Hand", Rect::ofSize(200, 20, 100, 50), Cursor::Hand);
-    ui::PointerRouter router{form, app};
-    host::ClientWidget widget{form, router};
+    ui::Window window{"testWindow", "Test 1.0", 731, 642};
+    ui::Panel& left = window.add<ui::Panel>("Left", Rect::ofSize(10, 20, 100, 50));
+    ui::Panel& hand = window.add<ui::Panel>("Hand", Rect::ofSize(200, 20, 100, 50), Cursor::Hand);
+    ui::PointerRouter router{window, app};
+    host::ClientWidget widget{window, router};
     std::vector<RoutedEvent> events;
 };
 
-TEST_F(ClientWidgetTest, HasTheFormsSizeAndTracksTheMouse) {
+TEST_F(ClientWidgetTest, HasTheWindowsSizeAndTracksTheMouse) {
     EXPECT_EQ(widget.size(), QSize(731, 642));
     EXPECT_EQ(widget.minimumSize(), widget.maximumSize());
     EXPECT_TRUE(widget.hasMouseTracking());
@@ -257,10 +257,11 @@ class ClientWidgetRepaint : public ::testing::Test {
 protected:
     testsupport::RecordingServices services;
     ui::Application app{services};
-    ui::Window form{"TestForm", "Test 1.0", 731, 642};
-    Plain& plain = form.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), graphics::colours::red);
-    ui::PointerRouter router{form, app};
-    host::ClientWidget widget{form, router};
+    ui::Window window{"testWindow", "Test 1.0", 731, 642};
+    Plain& plain =
+        window.add<Plain>("Plain", Rect::ofSize(100, 200, 50, 40), graphics::colours::red);
+    ui::PointerRouter router{window, app};
+    host::ClientWidget widget{window, router};
 };
 
 TEST_F(ClientWidgetRepaint, RepaintsOnlyTheRectangleThatChanged) {
@@ -337,11 +338,11 @@ TEST_F(ClientWidgetRepaint, ArrivesOpaqueInABufferWithAlpha) {
 // widget shows that picture as given, without rendering it again, and later
 // repaints go into it.
 TEST_F(ClientWidgetRepaint, StartsFromTheRenderedClientAreaItIsGiven) {
-    graphics::Bitmap rendered = host::renderClientArea(form);
+    graphics::Bitmap rendered = host::renderClientArea(window);
     EXPECT_EQ(rendered.pixel(120, 220), (graphics::Rgb{255, 0, 0}));
     // A mark no control paints: rendering again would wipe it out.
     rendered.setPixel(3, 4, {1, 2, 3});
-    host::ClientWidget given{form, router, std::move(rendered)};
+    host::ClientWidget given{window, router, std::move(rendered)};
     EXPECT_EQ(given.picture().pixel(3, 4), qRgb(1, 2, 3));
     EXPECT_EQ(given.picture().pixel(120, 220), qRgb(255, 0, 0));
 
@@ -360,7 +361,7 @@ TEST_F(ClientWidgetRepaint, RefusesARenderedPictureThatDoesNotFitTheWindow) {
                           Case{"shorter", 731, 641, 32}, Case{"24 bits", 731, 642, 24}}) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(
-            host::ClientWidget(form, router, graphics::Bitmap(c.width, c.height, c.bitsPerPixel)),
+            host::ClientWidget(window, router, graphics::Bitmap(c.width, c.height, c.bitsPerPixel)),
             std::invalid_argument);
     }
 }
@@ -381,10 +382,10 @@ public:
 TEST(ClientWidgetPaint, StaysCrispAtFractionalAndDoubleScale) {
     testsupport::RecordingServices services;
     ui::Application app{services};
-    ui::Window form{"TestForm", "Test 1.0", 731, 642};
-    form.add<Checkerboard>("Board", Rect{0, 0, 731, 642});
-    ui::PointerRouter router{form, app};
-    host::ClientWidget widget{form, router};
+    ui::Window window{"testWindow", "Test 1.0", 731, 642};
+    window.add<Checkerboard>("Board", Rect{0, 0, 731, 642});
+    ui::PointerRouter router{window, app};
+    host::ClientWidget widget{window, router};
 
     for (const double scale : {1.0, 1.5, 2.0}) {
         SCOPED_TRACE(scale);

@@ -1,12 +1,15 @@
 // The main window: its frame and size, the close path that runs once, and the
 // end of the program from outside (signals).
 
+#include "app/program.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
 #include "recording_services.h"
 #include "ui/router.h"
 #include "ui/window.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QMenuBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,16 +22,15 @@ namespace {
 class MainWindowTest : public ::testing::Test {
 protected:
     MainWindowTest() {
-        form.menu = ui::MenuItem::submenu(
-            "Menu", "",
-            {ui::MenuItem::submenu("File1", "File",
-                                   {ui::MenuItem::command("Exit", "&Exit", [] {})}),
-             ui::MenuItem::command("About1", "About", [] {})});
+        using ui::MenuItem;
+        MenuItem& file = uiWindow.menu.add(MenuItem::submenu("fileMenu", "File"));
+        exitItem = &file.add(MenuItem::command("exitItem", "&Exit", [] {}));
+        uiWindow.menu.add(MenuItem::command("aboutItem", "About", [] {}));
         window = newWindow();
     }
 
     std::unique_ptr<host::MainWindow> newWindow() {
-        return std::make_unique<host::MainWindow>(form, app, router,
+        return std::make_unique<host::MainWindow>(uiWindow, app, router,
                                                   [this] { return closeRequested(); });
     }
 
@@ -42,8 +44,9 @@ protected:
 
     testsupport::RecordingServices services;
     ui::Application app{services};
-    ui::Window form{"MainForm", "Quarvel 1.0", 731, 642};
-    ui::PointerRouter router{form, app};
+    ui::Window uiWindow{"mainScreen", app::program::nameAndVersion, 731, 642};
+    ui::MenuItem* exitItem = nullptr;
+    ui::PointerRouter router{uiWindow, app};
     int closeRuns = 0;
     bool mayClose = true;
     std::function<void()> duringClose;
@@ -54,7 +57,7 @@ TEST_F(MainWindowTest, ShowsCaptionMenuAndClientAreaAtAFixedSize) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
-    EXPECT_EQ(window->windowTitle(), "Quarvel 1.0");
+    EXPECT_EQ(window->windowTitle(), app::program::nameAndVersion);
     EXPECT_EQ(window->centralWidget(), &window->client());
     EXPECT_EQ(window->client().size(), QSize(731, 642));
     ASSERT_NE(window->menuBar(), nullptr);
@@ -71,6 +74,18 @@ TEST_F(MainWindowTest, ShowsCaptionMenuAndClientAreaAtAFixedSize) {
     EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_TRUE(flags & Qt::WindowSystemMenuHint);
+}
+
+TEST_F(MainWindowTest, TheMenuBarFollowsItemsEnabledThroughTheWindow) {
+    QAction* exit = window->menuBar()->actions().at(0)->menu()->actions().at(0);
+    uiWindow.enableMenuItem(*exitItem, false);
+    EXPECT_FALSE(exit->isEnabled());
+    uiWindow.enableMenuItem(*exitItem, true);
+    EXPECT_TRUE(exit->isEnabled());
+    // A window closed and gone leaves no listener behind.
+    window.reset();
+    uiWindow.enableMenuItem(*exitItem, false);
+    EXPECT_FALSE(exitItem->enabled);
 }
 
 TEST_F(MainWindowTest, RefusesToBeMaximized) {

@@ -30,20 +30,19 @@ class MenuBarTest : public ::testing::Test {
 protected:
     MenuBarTest() {
         root = MenuItem::submenu(
-            "MainMenu1", "",
+            "menuBar", "",
             {MenuItem::submenu(
-                 "File1", "File",
-                 {MenuItem::command("ClearBitmap1", "&Clear Current Painting",
-                                    [this] { ++clears; }),
-                  MenuItem::submenu("LoadImage1", "&Load Image",
-                                    {MenuItem::command("MenuBMP1", "Bitmap &1", [] {}),
-                                     MenuItem::command("MenuBMP2", "Bitmap &2", [] {})}),
+                 "fileMenu", "File",
+                 {MenuItem::command("clearItem", "&Clear Current Painting", [this] { ++clears; }),
+                  MenuItem::submenu("loadMenu", "&Load Image",
+                                    {MenuItem::command("slotItem1", "Bitmap &1", [] {}),
+                                     MenuItem::command("slotItem2", "Bitmap &2", [] {})}),
                   MenuItem::blank(),
                   MenuItem::command(
-                      "Exit", "&Exit",
+                      "exitItem", "&Exit",
                       [] { throw graphics::Error("Cannot create file /x/LastBMP.bmp"); })}),
-             MenuItem::command("About1", "About", [this] { ++abouts; })});
-        bar.reset(host::buildMenuBar(root, app, nullptr));
+             MenuItem::command("aboutItem", "About", [this] { ++abouts; })});
+        bar = std::make_unique<host::MenuBar>(root, app, nullptr);
     }
 
     QMenu* fileMenu() { return bar->actions().at(0)->menu(); }
@@ -52,7 +51,7 @@ protected:
     MenuItem root;
     testsupport::RecordingServices services;
     ui::Application app{services};
-    std::unique_ptr<QMenuBar> bar;
+    std::unique_ptr<host::MenuBar> bar;
     int clears = 0;
     int abouts = 0;
 };
@@ -112,32 +111,31 @@ TEST_F(MenuBarTest, ClickingACommandOnTheBarActsAtOnce) {
 
 TEST(MenuBar, DisabledItemsStayDisabled) {
     MenuItem root =
-        MenuItem::submenu("Root", "",
-                          {MenuItem::submenu("Sub", "&Sub", {MenuItem::command("A", "&A", [] {})}),
-                           MenuItem::command("B", "&B", [] {})});
-    root.items[0].enabled = false;
-    root.items[1].enabled = false;
+        MenuItem::submenu("root", "",
+                          {MenuItem::submenu("sub", "&Sub", {MenuItem::command("a", "&A", [] {})}),
+                           MenuItem::command("b", "&B", [] {})});
+    root.items.front().enabled = false;
+    root.items.back().enabled = false;
     testsupport::RecordingServices services;
     ui::Application app{services};
-    std::unique_ptr<QMenuBar> bar(host::buildMenuBar(root, app, nullptr));
-    EXPECT_FALSE(bar->actions().at(0)->isEnabled());
-    EXPECT_FALSE(bar->actions().at(1)->isEnabled());
+    host::MenuBar bar(root, app, nullptr);
+    EXPECT_FALSE(bar.actions().at(0)->isEnabled());
+    EXPECT_FALSE(bar.actions().at(1)->isEnabled());
 }
 
 TEST(MenuBar, ItemsFollowTheirEnabledStateAndCarryTheirShortcuts) {
-    MenuItem root = MenuItem::submenu(
-        "Root", "",
-        {MenuItem::submenu(
-            "Edit1", "Edit",
-            {MenuItem::command("Undo1", "&Undo", [] {}, {"Ctrl+Z"}),
-             MenuItem::command("Redo1", "&Redo", [] {}, {"Ctrl+Shift+Z", "Ctrl+Y"})})});
-    root.find("Undo1")->enabled = false;
+    MenuItem root = MenuItem::submenu("root", "");
+    MenuItem& edit = root.add(MenuItem::submenu("editMenu", "Edit"));
+    MenuItem& undoItem = edit.add(MenuItem::command("undoItem", "&Undo", [] {}, {"Ctrl+Z"}));
+    MenuItem& redoItem =
+        edit.add(MenuItem::command("redoItem", "&Redo", [] {}, {"Ctrl+Shift+Z", "Ctrl+Y"}));
+    undoItem.enabled = false;
     testsupport::RecordingServices services;
     ui::Application app{services};
-    std::unique_ptr<QMenuBar> bar(host::buildMenuBar(root, app, nullptr));
-    QMenu* edit = bar->actions().at(0)->menu();
-    QAction* undo = edit->actions().at(0);
-    QAction* redo = edit->actions().at(1);
+    host::MenuBar bar(root, app, nullptr);
+    QMenu* editMenu = bar.actions().at(0)->menu();
+    QAction* undo = editMenu->actions().at(0);
+    QAction* redo = editMenu->actions().at(1);
     EXPECT_EQ(undo->shortcuts(), QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_Z)});
     EXPECT_EQ(redo->shortcuts(),
               (QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
@@ -145,11 +143,19 @@ TEST(MenuBar, ItemsFollowTheirEnabledStateAndCarryTheirShortcuts) {
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(redo->isEnabled());
 
-    root.find("Undo1")->enabled = true;
-    root.find("Redo1")->enabled = false;
-    host::refreshMenuBar(*bar, root);
+    // Each item followed on its own: the other keeps its state.
+    undoItem.enabled = true;
+    redoItem.enabled = false;
+    bar.follow(undoItem);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(redo->isEnabled());
+    bar.follow(redoItem);
     EXPECT_TRUE(undo->isEnabled());
     EXPECT_FALSE(redo->isEnabled());
+    // A submenu follows too.
+    edit.enabled = false;
+    bar.follow(edit);
+    EXPECT_FALSE(editMenu->menuAction()->isEnabled());
 }
 
 } // namespace

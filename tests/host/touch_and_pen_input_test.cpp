@@ -58,7 +58,7 @@ const char* kindName(ui::PointerKind kind) {
     return "?";
 }
 
-// A form with a control that takes presses ("Area", at 10, 20) and a strip that
+// A window with a control that takes presses ("Area", at 10, 20) and a strip that
 // only follows moves ("Strip", at 200, 20); each notes what it gets as one line.
 class TouchAndPenInputTest : public ::testing::Test {
 protected:
@@ -119,11 +119,11 @@ protected:
 
     testsupport::RecordingServices services;
     ui::Application app{services};
-    ui::Window form{"TestForm", "Test 1.0", 731, 642};
-    ui::Panel& area = form.add<ui::Panel>("Area", Rect::ofSize(10, 20, 100, 50));
-    ui::Panel& strip = form.add<ui::Panel>("Strip", Rect::ofSize(200, 20, 100, 50));
-    ui::PointerRouter router{form, app};
-    host::ClientWidget widget{form, router};
+    ui::Window window{"testWindow", "Test 1.0", 731, 642};
+    ui::Panel& area = window.add<ui::Panel>("Area", Rect::ofSize(10, 20, 100, 50));
+    ui::Panel& strip = window.add<ui::Panel>("Strip", Rect::ofSize(200, 20, 100, 50));
+    ui::PointerRouter router{window, app};
+    host::ClientWidget widget{window, router};
     MouseEventCounter mice;
     std::vector<std::string> log;
 

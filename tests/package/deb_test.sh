@@ -35,6 +35,10 @@ if ! package=$("$source_dir/packaging/build-deb.sh" "$build" 2 | tail -n 1) || [
 fi
 
 [ "$(dpkg-deb -f "$package" Package)" = quarvel ] || fail "package name is not quarvel"
+# The version is written once, in CMakeLists.txt; the package, the manual page
+# and the window's title carry it.
+version=$(dpkg-deb -f "$package" Version)
+title="Quarvel $version"
 depends=$(dpkg-deb -f "$package" Depends)
 for needed in libqt6widgets6 qt6-qpa-plugins libc6; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
@@ -56,6 +60,8 @@ expected_files=(
 for file in "${expected_files[@]}"; do
   [ -f "$file" ] || fail "missing ${file#"$root"}"
 done
+man_header=$(zcat "$share/man/man1/quarvel.1.gz" | head -n 1)
+[[ $man_header == *"\"$title\""* ]] || fail "the manual page does not name $title: $man_header"
 icon_count=0
 for icon in "$source_dir"/resources/icon-*.png; do
   size=${icon##*/icon-}
@@ -105,8 +111,8 @@ start_program() {
   program_pid=$!
   pids+=("$program_pid")
   local window
-  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" --name '^Quarvel 1\.0$' |
-    head -n 1)
+  window=$(timeout 30 xdotool search --sync --onlyvisible --pid "$program_pid" \
+    --name "^${title//./\\.}\$" | head -n 1)
   if [ -z "$window" ]; then
     fail "the installed program showed no window: $(cat "$work/program.err")"
     return 1

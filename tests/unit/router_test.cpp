@@ -24,10 +24,10 @@ struct NullServices : ui::ApplicationServices {
 class RouterTest : public ::testing::Test {
 protected:
     RouterTest() {
-        panel = &form.add<ui::Panel>("A", Rect::ofSize(0, 0, 100, 100));
+        panel = &window.add<ui::Panel>("A", Rect::ofSize(0, 0, 100, 100));
         inner = &panel->add<ui::Panel>("B", Rect::ofSize(10, 10, 20, 20));
-        side = &form.add<ui::Panel>("C", Rect::ofSize(100, 0, 50, 50));
-        for (Control* c : {static_cast<Control*>(&form), panel, inner})
+        side = &window.add<ui::Panel>("C", Rect::ofSize(100, 0, 50, 50));
+        for (Control* c : {static_cast<Control*>(&window), panel, inner})
             listen(*c);
     }
     void listen(Control& c) {
@@ -51,10 +51,10 @@ protected:
         router.release({.position = p, .button = b, .held = h});
     }
 
-    ui::Window form{"F", "test", 200, 100};
+    ui::Window window{"F", "test", 200, 100};
     NullServices services;
     ui::Application app{services};
-    ui::PointerRouter router{form, app};
+    ui::PointerRouter router{window, app};
     Control* panel;
     Control* inner;
     Control* side;
@@ -157,7 +157,7 @@ TEST_F(RouterTest, EverythingButThePositionReachesTheControlAsSent) {
 class FingerRouterTest : public ::testing::Test {
 protected:
     FingerRouterTest() {
-        watch(form, false);
+        watch(window, false);
         watch(area, true);
         watch(strip, false);
     }
@@ -192,13 +192,13 @@ protected:
     void move(int id, Point p) { router.touchMove(finger(id, p)); }
     void up(int id, Point p) { router.touchUp(finger(id, p)); }
 
-    ui::Window form{"F", "test", 300, 100};
-    Control& area = form.add<ui::Panel>("P", Rect::ofSize(0, 0, 100, 100));
-    Control& strip = form.add<ui::Panel>("S", Rect::ofSize(100, 0, 100, 50));
-    Control& swallower = form.add<ui::Panel>("C", Rect::ofSize(200, 0, 100, 50));
+    ui::Window window{"F", "test", 300, 100};
+    Control& area = window.add<ui::Panel>("P", Rect::ofSize(0, 0, 100, 100));
+    Control& strip = window.add<ui::Panel>("S", Rect::ofSize(100, 0, 100, 50));
+    Control& swallower = window.add<ui::Panel>("C", Rect::ofSize(200, 0, 100, 50));
     NullServices services;
     ui::Application app{services};
-    ui::PointerRouter router{form, app};
+    ui::PointerRouter router{window, app};
     std::vector<std::string> log;
     std::vector<ui::PointerEvent> events;
 };

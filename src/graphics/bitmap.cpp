@@ -44,12 +44,12 @@ std::size_t Bitmap::strideFor(int width, int bitsPerPixel) {
 Bitmap::Bitmap(int width, int height, int bitsPerPixel)
     : width_(width), height_(height), bitsPerPixel_(bitsPerPixel) {
     if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > maxPixels)
-        throw Error(outOfResources);
+        throw Error(Message::outOfResources);
     stride_ = strideFor(width, bitsPerPixel);
     try {
         data_.resize(stride_ * static_cast<std::size_t>(height)); // zero: see ZeroedAllocator
     } catch (const std::bad_alloc&) {
-        throw Error(outOfResources);
+        throw Error(Message::outOfResources);
     }
 }
 

@@ -54,7 +54,7 @@ public:
 
     Bitmap() = default;
     // A picture of the given size and depth with all pixel bytes zero.
-    // Throws Error("Out of system resources") when the size is beyond the cap.
+    // Throws Error(Message::outOfResources) when the size is beyond the cap.
     Bitmap(int width, int height, int bitsPerPixel);
 
     // A fresh 32-bit picture, as the program creates them, filled with one colour.

@@ -13,13 +13,12 @@
 //   - rows bottom-up (positive height) or top-down (negative height, not with RLE).
 //
 // Messages (graphics::Error):
-//   "Bitmap image is not valid"  no "BM"; planes other than 1; an unsupported header
-//                                size, bit depth or compression; a picture that cannot
-//                                be built (width or height 0, negative width, top-down RLE)
-//   "Stream read error"          the data ends inside the 14-byte file header, the info
-//                                header, the colour masks or the colour table
-//   "Out of system resources"    more than Bitmap::maxPixels pixels (checked before any
-//                                allocation)
+//   bitmapNotValid   no "BM"; planes other than 1; an unsupported header size, bit
+//                    depth or compression; a picture that cannot be built (width or
+//                    height 0, negative width, top-down RLE)
+//   streamReadError  the data ends inside the 14-byte file header, the info header, the
+//                    colour masks or the colour table
+//   outOfResources   more than Bitmap::maxPixels pixels (checked before any allocation)
 //
 // Decisions:
 //   - Pixel data cut short (uncompressed or RLE): the picture is accepted; the pixels
@@ -57,14 +56,11 @@
 
 namespace graphics::bmp {
 
-inline constexpr const char* notValid = "Bitmap image is not valid";
-inline constexpr const char* streamReadError = "Stream read error";
-
 // Reads a whole BMP file. Throws graphics::Error with one of the messages above.
 Bitmap read(std::span<const std::uint8_t> bytes);
 
-// Writes a picture as a whole BMP file. Throws graphics::Error(notValid) for a bit
-// depth that BMP cannot hold (anything but 1, 4, 8, 16, 24, 32).
+// Writes a picture as a whole BMP file. Throws graphics::Error(Message::bitmapNotValid)
+// for a bit depth that BMP cannot hold (anything but 1, 4, 8, 16, 24, 32).
 std::vector<std::uint8_t> write(const Bitmap& bitmap);
 
 } // namespace graphics::bmp

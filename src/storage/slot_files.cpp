@@ -3,6 +3,8 @@
 #include "graphics/error.h"
 #include "storage/files.h"
 
+#include <cerrno>
+
 namespace storage {
 
 std::string slotPath(const FolderSource& folder, std::size_t slot) {
@@ -27,7 +29,7 @@ std::optional<graphics::Bitmap> swapSlot(const FolderSource& folder, std::size_t
     savePicture(painting, parked);
     graphics::Bitmap fromSlot = readPicture(path);
     if (!files::replace(parked, path))
-        throw graphics::Error("Cannot create file " + path);
+        throw graphics::Error(graphics::Message::cannotCreateFile, path, errno);
     return fromSlot;
 }
 

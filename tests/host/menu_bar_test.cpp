@@ -39,9 +39,11 @@ protected:
                                     {MenuItem::command("MenuBMP1", "Bitmap &1", [] {}),
                                      MenuItem::command("MenuBMP2", "Bitmap &2", [] {})}),
                   MenuItem::blank(),
-                  MenuItem::command(
-                      "Exit", "&Exit",
-                      [] { throw graphics::Error("Cannot create file /x/LastBMP.bmp"); })}),
+                  MenuItem::command("Exit", "&Exit",
+                                    [] {
+                                        throw graphics::Error(graphics::Message::cannotCreateFile,
+                                                              "/x/LastBMP.bmp");
+                                    })}),
              MenuItem::command("About1", "About", [this] { ++abouts; })});
         bar.reset(host::buildMenuBar(root, app, nullptr));
     }

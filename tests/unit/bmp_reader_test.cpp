@@ -15,29 +15,39 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <unistd.h>
+
+namespace graphics {
+// Failures show the message's text.
+void PrintTo(Message message, std::ostream* os) {
+    *os << textOf(message);
+}
+} // namespace graphics
 
 namespace {
 
 using namespace bmptest;
 namespace bmp = graphics::bmp;
 
-// The message read() throws, or "" when it succeeds.
-std::string readMessage(const Bytes& file) {
+using graphics::Message;
+
+// The message read() throws, or nothing when it succeeds.
+std::optional<Message> readMessage(const Bytes& file) {
     try {
         bmp::read(file);
-        return "";
+        return std::nullopt;
     } catch (const graphics::Error& e) {
-        return e.what();
+        return e.message();
     }
 }
 
-constexpr const char* invalid = "Bitmap image is not valid";
-constexpr const char* streamError = "Stream read error";
-constexpr const char* resources = "Out of system resources";
+constexpr Message invalid = Message::bitmapNotValid;
+constexpr Message streamError = Message::streamReadError;
+constexpr Message resources = Message::outOfResources;
 
 // ---------------------------------------------------------------------------
 // Files written by another program: ImageMagick writes them, and its own reading of the
@@ -214,7 +224,7 @@ FileLayout goodLayout() {
 struct Malformed {
     const char* name;
     Bytes file;
-    const char* message;
+    Message message;
 };
 
 Bytes withByte(Bytes b, std::size_t at, std::uint8_t v) {
@@ -305,10 +315,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, BmpMalformed, ::testing::ValuesIn(malformed()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BmpMalformedBaseline, TheGoodFilesAreGood) {
-    EXPECT_EQ(readMessage(buildFile(goodLayout())), "");
+    EXPECT_EQ(readMessage(buildFile(goodLayout())), std::nullopt);
     FileLayout core = goodLayout();
     core.headerSize = 12;
-    EXPECT_EQ(readMessage(buildFile(core)), "");
+    EXPECT_EQ(readMessage(buildFile(core)), std::nullopt);
 }
 
 TEST(BmpMalformed, PictureAtTheCapIsBuilt) {

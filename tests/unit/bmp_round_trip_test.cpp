@@ -138,7 +138,7 @@ TEST(BmpWriter, UnsupportedDepthIsRefused) {
         bmp::write(twoBits);
         FAIL() << "no exception";
     } catch (const graphics::Error& e) {
-        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+        EXPECT_EQ(e.message(), graphics::Message::bitmapNotValid);
     }
 }
 

@@ -13,9 +13,10 @@ MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder
       controls_(window_, buttonPictures_), palette_(controls_.swatches, painting_),
       widthPicker_(controls_.previews, painting_),
       slots_(controls_.thumbnails, programFolder_, app.services()),
-      closeGuard_([this] { saveOnClose(); },
-                  [this] { return storage::keepRescueCopy(painting_.current()); },
-                  [this](const std::string& message) { app_.report(message); }) {
+      closeGuard_(
+          [this] { saveOnClose(); },
+          [this] { return storage::keepRescueCopy(painting_.current(), paintingOriginal_); },
+          [this](const std::string& message) { app_.report(message); }) {
     for (std::size_t i = 0; i < pictureButtonTable.size(); ++i)
         pictureButtons_[i] = &buttonControl(pictureButtonTable[i]);
     painting_.onChanged = [this](const graphics::Rect& area) {
@@ -107,9 +108,11 @@ void MainScreen::start() {
     const std::string last = storage::pathOf(programFolder_, storage::lastPictureFile);
     // Without a picture file the painting starts white: its first use makes
     // it so.
-    if (storage::holdsPicture(last))
-        painting_.replace(storage::readPicture(last));
-    else
+    if (storage::holdsPicture(last)) {
+        storage::LoadedPicture loaded = storage::readPicture(last);
+        paintingOriginal_ = std::move(loaded.original);
+        painting_.replace(std::move(loaded.picture));
+    } else
         painting_.current();
     painting_.setColour(graphics::colours::black);
     painting_.setLineWidth(4);
@@ -121,7 +124,8 @@ void MainScreen::start() {
 
 void MainScreen::saveOnClose() {
     if (const graphics::Bitmap* picture = painting_.picture())
-        storage::savePicture(*picture, storage::pathOf(programFolder_, storage::lastPictureFile));
+        storage::savePicture(*picture, paintingOriginal_,
+                             storage::pathOf(programFolder_, storage::lastPictureFile));
 }
 
 bool MainScreen::closeRequested() {
@@ -271,13 +275,16 @@ void MainScreen::showAbout() {
 }
 
 void MainScreen::swapSlot(std::size_t slot) {
-    slots_.swap(slot, painting_.current(), [this](std::optional<graphics::Bitmap> fromSlot) {
-        // Another picture comes in: its history starts afresh.
-        if (fromSlot)
-            painting_.replace(std::move(*fromSlot));
-        else
-            painting_.clearAfresh();
-    });
+    slots_.swap(slot, painting_.current(), paintingOriginal_,
+                [this](std::optional<storage::LoadedPicture> fromSlot) {
+                    // Another picture comes in: its history starts afresh.
+                    if (fromSlot) {
+                        paintingOriginal_ = std::move(fromSlot->original);
+                        painting_.replace(std::move(fromSlot->picture));
+                    } else {
+                        painting_.clearAfresh();
+                    }
+                });
 }
 
 void MainScreen::updateWidthPreviews() {

@@ -34,12 +34,10 @@
 //   - The pixel offset (bfOffBits) locates the pixels when it is plausible: not inside
 //     the headers, masks or the colour table's start, and not beyond the end of the
 //     file. Otherwise the pixels are taken to follow the colour table directly.
-//   - RLE files are decoded into an 8-bit (RLE8) or 4-bit (RLE4) indexed picture and
-//     keep the whole file in Bitmap::encodedSource(), so an untouched picture is
-//     written back byte for byte.
+//   - RLE files are decoded into an 8-bit (RLE8) or 4-bit (RLE4) indexed picture.
 //
-// The writer:
-//   - a picture with an encoded source (an untouched RLE file): those exact bytes;
+// The writer writes no RLE: whoever must give back an RLE file untouched keeps its bytes
+// (storage::LoadedPicture does). It writes
 //   - a null picture (no pixels): no bytes at all (the platform writes an empty
 //     picture as an empty file);
 //   - otherwise a 14-byte file header and a 40-byte info header, the colour table for
@@ -58,6 +56,10 @@ namespace graphics::bmp {
 
 // Reads a whole BMP file. Throws graphics::Error with one of the messages above.
 Bitmap read(std::span<const std::uint8_t> bytes);
+
+// Whether the pixels of a BMP file are run-length encoded (RLE4 or RLE8), a form
+// write() does not give back. Reads the headers only, with read()'s messages.
+bool isRunLengthEncoded(std::span<const std::uint8_t> bytes);
 
 // Writes a picture as a whole BMP file. Throws graphics::Error(Message::bitmapNotValid)
 // for a bit depth that BMP cannot hold (anything but 1, 4, 8, 16, 24, 32).

@@ -131,7 +131,6 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> data = bytes.subspan(static_cast<std::size_t>(pixelStart));
     if (header.rle()) {
         decodeRle(data, bitmap, header.compression == compression::rle4);
-        bitmap.setEncodedSource(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return bitmap;
     }
 
@@ -144,6 +143,10 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
         std::memcpy(bitmap.row(header.topDown ? r : rows - 1 - r), data.data() + at, count);
     }
     return bitmap;
+}
+
+bool isRunLengthEncoded(std::span<const std::uint8_t> bytes) {
+    return readHeader(bytes).rle();
 }
 
 } // namespace graphics::bmp

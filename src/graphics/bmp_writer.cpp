@@ -12,8 +12,6 @@
 namespace graphics::bmp {
 
 std::vector<std::uint8_t> write(const Bitmap& bitmap) {
-    if (bitmap.hasEncodedSource())
-        return bitmap.encodedSource();
     if (bitmap.isNull())
         return {};
 

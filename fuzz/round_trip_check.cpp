@@ -6,6 +6,7 @@
 #include "graphics/bmp.h"
 #include "graphics/bmp_header.h"
 #include "graphics/error.h"
+#include "storage/loaded_picture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,8 @@ struct Mismatch {
     throw Mismatch{"round trip mismatch: " + what};
 }
 
-// Pictures up to this size are also compared colour by colour and drawn on.
+// Pictures up to this size are also compared colour by colour, loaded as the program
+// loads them, and drawn on.
 constexpr std::int64_t maxComparedPixels = 1 << 16;
 
 // Keeps each run fast. A few hundred bytes can claim a picture of up to
@@ -82,25 +84,32 @@ void checkRoundTrip(std::span<const std::uint8_t> input, const Bitmap& first) {
         mismatch("colour table larger than the depth");
 
     const std::vector<std::uint8_t> written = graphics::bmp::write(first);
-    if (first.hasEncodedSource() &&
-        !std::equal(written.begin(), written.end(), input.begin(), input.end()))
-        mismatch("RLE bytes not kept");
     const Bitmap second = readWritten(written);
     expectSame(first, second, true);
     if (graphics::bmp::write(second) != written)
         mismatch("writer output is not a fixed point");
 
-    // Drawn on: an RLE picture becomes 32 bits, every other keeps its form.
+    // As the program loads and saves it: an untouched RLE file as its very bytes (its
+    // picture in 32 bits), every other file as the writer writes its picture.
     if (pixelsOf(first) > maxComparedPixels)
         return;
-    Bitmap drawn = first;
-    drawn.prepareForDrawing();
-    if (drawn.hasEncodedSource())
-        mismatch("encoded source kept after prepareForDrawing");
-    expectSame(first, drawn, false);
+    const bool rle = graphics::bmp::isRunLengthEncoded(input);
+    const storage::LoadedPicture loaded =
+        storage::decodePicture(std::vector<std::uint8_t>(input.begin(), input.end()));
+    const std::vector<std::uint8_t> saved = storage::encodePicture(loaded.picture, loaded.original);
+    if (rle ? !std::equal(saved.begin(), saved.end(), input.begin(), input.end())
+            : saved != written)
+        mismatch("an untouched picture is not saved as it was read");
+    if (rle && loaded.picture.bitsPerPixel() != 32)
+        mismatch("an RLE picture is not loaded as 32 bits");
+    expectSame(first, loaded.picture, !rle);
+
+    // Drawn on: saved from its pixels, in its form (RLE: 32 bits).
+    Bitmap drawn = loaded.picture;
     drawn.setPixel(0, 0, graphics::Rgb{1, 2, 3});
     drawn.setPixel(drawn.width() - 1, drawn.height() - 1, graphics::Rgb{250, 128, 7});
-    expectSame(drawn, readWritten(graphics::bmp::write(drawn)), true);
+    drawn.markChanged();
+    expectSame(drawn, readWritten(storage::encodePicture(drawn, loaded.original)), true);
 }
 
 } // namespace

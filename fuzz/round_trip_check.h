@@ -12,8 +12,9 @@ namespace fuzzcheck {
 
 // Reads the input; when that succeeds, writes the picture and reads it back, and checks
 // that the round trip gives the same picture (size, depth, colour table, masks, every
-// pixel). An untouched RLE picture must be written back as the input's bytes. Then the
-// picture is drawn on (prepareForDrawing + setPixel) and must round-trip again.
+// pixel). A small picture is then loaded as the program loads files: untouched, it must
+// be saved as the writer writes it, or for an RLE file as the input's bytes; drawn on
+// (setPixel, markChanged), it must round-trip again.
 // Returns what did not hold, or nothing. A refused input (graphics::Error from the first
 // read) holds; any other exception escapes, as a finding of its own.
 std::optional<std::string> roundTripFault(std::span<const std::uint8_t> input);

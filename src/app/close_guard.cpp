@@ -2,20 +2,17 @@
 
 #include "graphics/error.h"
 
-#include <new>
-
 namespace app {
 
 namespace {
 
+// The message of the action's failure, or nothing when it succeeded.
 template <class Action> std::optional<std::string> failureOf(Action&& action) {
     try {
         action();
         return std::nullopt;
-    } catch (const std::bad_alloc&) {
-        return std::string(graphics::outOfResources);
-    } catch (const std::exception& e) {
-        return std::string(e.what());
+    } catch (const std::exception& failure) {
+        return graphics::failureText(failure);
     }
 }
 

@@ -14,9 +14,10 @@ MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder
       widthPicker_(controls_.previews, layout::previewSample, painting_),
       slots_(controls_.thumbnails, programFolder_, app.services()),
       pictureButtons_(makePictureButtons()),
-      closeGuard_([this] { saveOnClose(); },
-                  [this] { return storage::keepRescueCopy(painting_.current()); },
-                  [this](const std::string& message) { app_.report(message); }) {
+      closeGuard_(
+          [this] { saveOnClose(); },
+          [this] { return storage::keepRescueCopy(painting_.current(), paintingOriginal_); },
+          [this](const std::string& message) { app_.report(message); }) {
     painting_.onChanged = [this](const graphics::Rect& area) {
         controls_.painting.pictureChanged(area);
     };
@@ -104,9 +105,11 @@ void MainScreen::start() {
     const std::string last = storage::pathOf(programFolder_, storage::lastPictureFile);
     // Without a picture file the painting starts white: its first use makes
     // it so.
-    if (storage::holdsPicture(last))
-        painting_.replace(storage::readPicture(last));
-    else
+    if (storage::holdsPicture(last)) {
+        storage::LoadedPicture loaded = storage::readPicture(last);
+        paintingOriginal_ = std::move(loaded.original);
+        painting_.replace(std::move(loaded.picture));
+    } else
         painting_.current();
     palette_.chooseInitial();
     widthPicker_.chooseInitial();
@@ -117,7 +120,8 @@ void MainScreen::start() {
 
 void MainScreen::saveOnClose() {
     if (const graphics::Bitmap* picture = painting_.picture())
-        storage::savePicture(*picture, storage::pathOf(programFolder_, storage::lastPictureFile));
+        storage::savePicture(*picture, paintingOriginal_,
+                             storage::pathOf(programFolder_, storage::lastPictureFile));
 }
 
 bool MainScreen::closeRequested() {
@@ -241,13 +245,16 @@ void MainScreen::showAbout() {
 }
 
 void MainScreen::swapSlot(std::size_t slot) {
-    slots_.swap(slot, painting_.current(), [this](std::optional<graphics::Bitmap> fromSlot) {
-        // Another picture comes in: its history starts afresh.
-        if (fromSlot)
-            painting_.replace(std::move(*fromSlot));
-        else
-            painting_.clearAfresh();
-    });
+    slots_.swap(slot, painting_.current(), paintingOriginal_,
+                [this](std::optional<storage::LoadedPicture> fromSlot) {
+                    // Another picture comes in: its history starts afresh.
+                    if (fromSlot) {
+                        paintingOriginal_ = std::move(fromSlot->original);
+                        painting_.replace(std::move(fromSlot->picture));
+                    } else {
+                        painting_.clearAfresh();
+                    }
+                });
 }
 
 void MainScreen::updateWidthPreviews() {

@@ -80,6 +80,8 @@ private:
 
     ui::Application& app_;
     storage::FolderSource programFolder_;
+    // The file the painting's picture was read from, for saving it untouched.
+    storage::OriginalFile paintingOriginal_;
     layout::ButtonPictures buttonPictures_;
     ui::Window window_;
     layout::Controls controls_;

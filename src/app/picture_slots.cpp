@@ -18,10 +18,10 @@ void PictureSlots::loadThumbnail(std::size_t slot) {
 }
 
 void PictureSlots::swap(std::size_t slot, const graphics::Bitmap& painting,
-                        const TakeBack& takeBack) {
+                        const storage::OriginalFile& original, const TakeBack& takeBack) {
     BusyScope busy(services_);
-    takeBack(storage::swapSlot(folder_, slot, painting));
-    showThumbnail(slot, storage::readPicture(storage::slotPath(folder_, slot)));
+    takeBack(storage::swapSlot(folder_, slot, painting, original));
+    showThumbnail(slot, storage::readPicture(storage::slotPath(folder_, slot)).picture);
 }
 
 } // namespace app

@@ -38,7 +38,7 @@ class PictureSlots {
 public:
     // Takes what the slot held, or nothing when it was empty (the painting then
     // turns white).
-    using TakeBack = std::function<void(std::optional<graphics::Bitmap>)>;
+    using TakeBack = std::function<void(std::optional<storage::LoadedPicture>)>;
 
     PictureSlots(Thumbnails thumbnails, storage::FolderSource folder,
                  ui::ApplicationServices& services)
@@ -48,9 +48,10 @@ public:
 
     // Shows the slot's picture in its thumbnail, or white for an empty slot.
     void loadThumbnail(std::size_t slot);
-    // Parks `painting` in the slot and hands the slot's former picture to
-    // `takeBack`. A failure leaves both pictures in existence.
-    void swap(std::size_t slot, const graphics::Bitmap& painting, const TakeBack& takeBack);
+    // Parks `painting` (read from `original`) in the slot and hands the slot's
+    // former picture to `takeBack`. A failure leaves both pictures in existence.
+    void swap(std::size_t slot, const graphics::Bitmap& painting,
+              const storage::OriginalFile& original, const TakeBack& takeBack);
 
 private:
     void showThumbnail(std::size_t slot, graphics::Bitmap picture);

@@ -3,6 +3,7 @@
 #include "graphics/error.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -44,12 +45,12 @@ std::size_t Bitmap::strideFor(int width, int bitsPerPixel) {
 Bitmap::Bitmap(int width, int height, int bitsPerPixel)
     : width_(width), height_(height), bitsPerPixel_(bitsPerPixel) {
     if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > maxPixels)
-        throw Error(outOfResources);
+        throw Error(Message::outOfResources);
     stride_ = strideFor(width, bitsPerPixel);
     try {
         data_.resize(stride_ * static_cast<std::size_t>(height)); // zero: see ZeroedAllocator
     } catch (const std::bad_alloc&) {
-        throw Error(outOfResources);
+        throw Error(Message::outOfResources);
     }
 }
 
@@ -61,8 +62,24 @@ Bitmap Bitmap::filled(int width, int height, Rgb colour) {
     return bitmap;
 }
 
+std::uint64_t Bitmap::newRevision() {
+    // Shared by all pictures, whichever thread makes or changes them.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Bitmap::markChanged() {
+    revision_ = newRevision();
+}
+
 void Bitmap::setPalette(std::vector<Rgb> palette) {
     palette_ = std::move(palette);
+    markChanged();
+}
+
+void Bitmap::setMasks(std::optional<ChannelMasks> masks) {
+    masks_ = masks;
+    markChanged();
 }
 
 ChannelMasks Bitmap::effectiveMasks() const {
@@ -132,11 +149,6 @@ std::uint32_t Bitmap::encode(Rgb c) const {
 }
 
 void Bitmap::fillSpan(int y, int x0, int x1, std::uint32_t raw) {
-    // A change makes the bytes of a run-length-encoded source stale: drop them so
-    // they are never written back for a changed picture (prepareForDrawing() is the
-    // way to draw; this only guards callers that skip it).
-    if (!encodedSource_.empty())
-        encodedSource_ = {};
     std::uint8_t* p = row(y);
     switch (bitsPerPixel_) {
     case 1:
@@ -175,14 +187,6 @@ void Bitmap::fillSpan(int y, int x0, int x1, std::uint32_t raw) {
     }
 }
 
-void Bitmap::convertEncodedToTrueColour() {
-    Bitmap plain(width_, height_, 32);
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
-            plain.setRawPixel(x, y, plain.encode(pixel(x, y)));
-    *this = std::move(plain);
-}
-
 bool samePixels(const Bitmap& a, const Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height())
         return false;
@@ -191,6 +195,26 @@ bool samePixels(const Bitmap& a, const Bitmap& b) {
             if (a.pixel(x, y) != b.pixel(x, y))
                 return false;
     return true;
+}
+
+Bitmap trueColour(const Bitmap& picture) {
+    Bitmap plain(picture.width(), picture.height(), 32);
+    // An indexed picture's colours are packed once per colour-table index.
+    const int bpp = picture.bitsPerPixel();
+    std::vector<std::uint32_t> packed;
+    if (bpp == 1 || bpp == 4 || bpp == 8)
+        for (std::uint32_t index = 0; index < (1u << bpp); ++index)
+            packed.push_back(plain.encode(picture.decode(index)));
+    for (int y = 0; y < picture.height(); ++y) {
+        std::uint8_t* out = plain.row(y);
+        for (int x = 0; x < picture.width(); ++x, out += 4) {
+            const std::uint32_t raw = picture.rawPixel(x, y);
+            const std::uint32_t value =
+                packed.empty() ? plain.encode(picture.decode(raw)) : packed[raw];
+            std::memcpy(out, &value, 4);
+        }
+    }
+    return plain;
 }
 
 } // namespace graphics

@@ -54,7 +54,7 @@ public:
 
     Bitmap() = default;
     // A picture of the given size and depth with all pixel bytes zero.
-    // Throws Error("Out of system resources") when the size is beyond the cap.
+    // Throws Error(Message::outOfResources) when the size is beyond the cap.
     Bitmap(int width, int height, int bitsPerPixel);
 
     // A fresh 32-bit picture, as the program creates them, filled with one colour.
@@ -74,14 +74,17 @@ public:
     // Channel masks of a 16 or 32-bit picture read with them (compression 3);
     // empty means the standard layout (5-5-5 or 8-8-8).
     const std::optional<ChannelMasks>& masks() const { return masks_; }
-    void setMasks(std::optional<ChannelMasks> masks) { masks_ = masks; }
+    void setMasks(std::optional<ChannelMasks> masks);
     ChannelMasks effectiveMasks() const;
 
-    // The bytes of a run-length-encoded file this picture was read from; kept
-    // until the first change so an untouched picture is written back unchanged.
-    const std::vector<std::uint8_t>& encodedSource() const { return encodedSource_; }
-    void setEncodedSource(std::vector<std::uint8_t> bytes) { encodedSource_ = std::move(bytes); }
-    bool hasEncodedSource() const { return !encodedSource_.empty(); }
+    // Which state of its pixels the picture is in. A new picture and each change
+    // marked by markChanged() take a number no picture had before; a copy keeps
+    // its original's. So the number noted at one moment tells later whether the
+    // picture is still as it was then.
+    std::uint64_t revision() const { return revision_; }
+    // Called once by each operation that changes the picture (a line, a fill, an
+    // undo). The pixel writes below (fillSpan, setPixel, row()) leave it to them.
+    void markChanged();
 
     std::uint8_t* row(int y) { return data_.data() + static_cast<std::size_t>(y) * stride_; }
     const std::uint8_t* row(int y) const {
@@ -101,21 +104,9 @@ public:
     Rgb decode(std::uint32_t raw) const;
 
     // Sets the pixels [x0, x1) of row y to a raw value. Callers clip.
-    // Drops an encoded source (see prepareForDrawing()), so a changed picture is never
-    // written back as the stale bytes it was read from.
     void fillSpan(int y, int x0, int x1, std::uint32_t raw);
 
-    // Called before the picture is drawn on. A picture still holding its
-    // run-length-encoded source becomes a plain 32-bit picture, since it can
-    // no longer be written back as the bytes it was read from.
-    void prepareForDrawing() {
-        if (!encodedSource_.empty())
-            convertEncodedToTrueColour();
-    }
-
 private:
-    void convertEncodedToTrueColour();
-
     int width_ = 0;
     int height_ = 0;
     int bitsPerPixel_ = 32;
@@ -123,11 +114,16 @@ private:
     std::vector<std::uint8_t, detail::ZeroedAllocator<std::uint8_t>> data_;
     std::vector<Rgb> palette_;
     std::optional<ChannelMasks> masks_;
-    std::vector<std::uint8_t> encodedSource_;
+    std::uint64_t revision_ = newRevision();
+
+    static std::uint64_t newRevision();
 };
 
 // Whether two pictures show the same colours at the same size, whatever their
 // pixel formats.
 bool samePixels(const Bitmap& a, const Bitmap& b);
+
+// The picture as a 32-bit one (the form the program creates), with the same colours.
+Bitmap trueColour(const Bitmap& picture);
 
 } // namespace graphics

@@ -13,13 +13,12 @@
 //   - rows bottom-up (positive height) or top-down (negative height, not with RLE).
 //
 // Messages (graphics::Error):
-//   "Bitmap image is not valid"  no "BM"; planes other than 1; an unsupported header
-//                                size, bit depth or compression; a picture that cannot
-//                                be built (width or height 0, negative width, top-down RLE)
-//   "Stream read error"          the data ends inside the 14-byte file header, the info
-//                                header, the colour masks or the colour table
-//   "Out of system resources"    more than Bitmap::maxPixels pixels (checked before any
-//                                allocation)
+//   bitmapNotValid   no "BM"; planes other than 1; an unsupported header size, bit
+//                    depth or compression; a picture that cannot be built (width or
+//                    height 0, negative width, top-down RLE)
+//   streamReadError  the data ends inside the 14-byte file header, the info header, the
+//                    colour masks or the colour table
+//   outOfResources   more than Bitmap::maxPixels pixels (checked before any allocation)
 //
 // Decisions:
 //   - Pixel data cut short (uncompressed or RLE): the picture is accepted; the pixels
@@ -35,12 +34,10 @@
 //   - The pixel offset (bfOffBits) locates the pixels when it is plausible: not inside
 //     the headers, masks or the colour table's start, and not beyond the end of the
 //     file. Otherwise the pixels are taken to follow the colour table directly.
-//   - RLE files are decoded into an 8-bit (RLE8) or 4-bit (RLE4) indexed picture and
-//     keep the whole file in Bitmap::encodedSource(), so an untouched picture is
-//     written back byte for byte.
+//   - RLE files are decoded into an 8-bit (RLE8) or 4-bit (RLE4) indexed picture.
 //
-// The writer:
-//   - a picture with an encoded source (an untouched RLE file): those exact bytes;
+// The writer writes no RLE: whoever must give back an RLE file untouched keeps its bytes
+// (storage::LoadedPicture does). It writes
 //   - a null picture (no pixels): no bytes at all (the platform writes an empty
 //     picture as an empty file);
 //   - otherwise a 14-byte file header and a 40-byte info header, the colour table for
@@ -57,14 +54,15 @@
 
 namespace graphics::bmp {
 
-inline constexpr const char* notValid = "Bitmap image is not valid";
-inline constexpr const char* streamReadError = "Stream read error";
-
 // Reads a whole BMP file. Throws graphics::Error with one of the messages above.
 Bitmap read(std::span<const std::uint8_t> bytes);
 
-// Writes a picture as a whole BMP file. Throws graphics::Error(notValid) for a bit
-// depth that BMP cannot hold (anything but 1, 4, 8, 16, 24, 32).
+// Whether the pixels of a BMP file are run-length encoded (RLE4 or RLE8), a form
+// write() does not give back. Reads the headers only, with read()'s messages.
+bool isRunLengthEncoded(std::span<const std::uint8_t> bytes);
+
+// Writes a picture as a whole BMP file. Throws graphics::Error(Message::bitmapNotValid)
+// for a bit depth that BMP cannot hold (anything but 1, 4, 8, 16, 24, 32).
 std::vector<std::uint8_t> write(const Bitmap& bitmap);
 
 } // namespace graphics::bmp

@@ -5,7 +5,6 @@
 
 #include "graphics/bmp_header.h"
 
-#include "graphics/bmp.h"
 #include "graphics/error.h"
 
 #include <algorithm>
@@ -62,7 +61,7 @@ void put32(std::uint8_t* p, std::uint32_t v) {
     p[3] = static_cast<std::uint8_t>(v >> 24);
 }
 
-[[noreturn]] void fail(const char* message) {
+[[noreturn]] void fail(Message message) {
     throw Error(message);
 }
 
@@ -70,30 +69,30 @@ bool masksFollowHeader(const Header& h) {
     return h.compression == compression::bitfields && h.headerSize < infoHeaderSize + masksSize;
 }
 
-// The depth, compression and size rules: "Bitmap image is not valid" otherwise.
+// The depth, compression and size rules: bitmapNotValid otherwise.
 void checkForm(const Header& h, std::int64_t storedHeight) {
     if (h.planes != 1 || !supportedDepth(static_cast<int>(h.bitsPerPixel)))
-        fail(notValid);
+        fail(Message::bitmapNotValid);
     switch (h.compression) {
     case compression::none:
         break;
     case compression::rle8:
         if (h.bitsPerPixel != 8)
-            fail(notValid);
+            fail(Message::bitmapNotValid);
         break;
     case compression::rle4:
         if (h.bitsPerPixel != 4)
-            fail(notValid);
+            fail(Message::bitmapNotValid);
         break;
     case compression::bitfields:
         if (h.bitsPerPixel != 16 && h.bitsPerPixel != 32)
-            fail(notValid);
+            fail(Message::bitmapNotValid);
         break;
     default:
-        fail(notValid);
+        fail(Message::bitmapNotValid);
     }
     if (h.width <= 0 || storedHeight == 0 || (storedHeight < 0 && h.rle()))
-        fail(notValid);
+        fail(Message::bitmapNotValid);
 }
 
 } // namespace
@@ -121,20 +120,20 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
     const std::uint64_t size = bytes.size();
 
     if (size < fileHeaderSize)
-        fail(streamReadError);
+        fail(Message::streamReadError);
     if (p[0] != 'B' || p[1] != 'M')
-        fail(notValid);
+        fail(Message::bitmapNotValid);
     Header h;
     h.fileSize = u32(p + at::fileSize);
     h.pixelOffset = u32(p + at::pixelOffset);
 
     if (size < at::headerSize + 4)
-        fail(streamReadError);
+        fail(Message::streamReadError);
     h.headerSize = u32(p + at::headerSize);
     if (!h.core() && h.headerSize < infoHeaderSize)
-        fail(notValid);
+        fail(Message::bitmapNotValid);
     if (fileHeaderSize + std::uint64_t{h.headerSize} > size)
-        fail(streamReadError);
+        fail(Message::streamReadError);
 
     std::int64_t storedHeight = 0; // negative: top-down
     if (h.core()) {
@@ -159,7 +158,7 @@ Header readHeader(std::span<const std::uint8_t> bytes) {
         const std::uint64_t masksAt =
             masksFollowHeader(h) ? fileHeaderSize + std::uint64_t{h.headerSize} : at::masksInside;
         if (masksAt + masksSize > size)
-            fail(streamReadError);
+            fail(Message::streamReadError);
         const std::uint8_t* m = p + masksAt;
         h.masks = ChannelMasks{u32(m), u32(m + 4), u32(m + 8)};
     }

@@ -52,8 +52,8 @@ struct Header {
 };
 
 // Reads and checks the headers at the start of a BMP file, with the messages and in the
-// order that read() documents in bmp.h: "Stream read error" where the data ends inside
-// them, "Bitmap image is not valid" for a form the reader does not accept. The picture
+// order that read() documents in bmp.h: streamReadError where the data ends inside
+// them, bitmapNotValid for a form the reader does not accept. The picture
 // size is not checked against Bitmap::maxPixels here.
 Header readHeader(std::span<const std::uint8_t> bytes);
 

@@ -108,7 +108,7 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
         entries = std::min(entries, (pixelOffset - tableStart) / entrySize);
     const std::uint64_t tableEnd = tableStart + entries * entrySize;
     if (tableEnd > size)
-        throw Error(streamReadError);
+        throw Error(Message::streamReadError);
     std::vector<Rgb> palette;
     if (bpp <= 8) {
         palette.reserve(static_cast<std::size_t>(entries)); // at most 256
@@ -121,7 +121,7 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
 
     // The picture: its size is checked before anything of that size is allocated.
     if (header.width * header.height > Bitmap::maxPixels)
-        throw Error(outOfResources);
+        throw Error(Message::outOfResources);
     Bitmap bitmap(static_cast<int>(header.width), static_cast<int>(header.height),
                   static_cast<int>(bpp));
     if (bpp <= 8)
@@ -131,7 +131,6 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
     const std::span<const std::uint8_t> data = bytes.subspan(static_cast<std::size_t>(pixelStart));
     if (header.rle()) {
         decodeRle(data, bitmap, header.compression == compression::rle4);
-        bitmap.setEncodedSource(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
         return bitmap;
     }
 
@@ -144,6 +143,10 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
         std::memcpy(bitmap.row(header.topDown ? r : rows - 1 - r), data.data() + at, count);
     }
     return bitmap;
+}
+
+bool isRunLengthEncoded(std::span<const std::uint8_t> bytes) {
+    return readHeader(bytes).rle();
 }
 
 } // namespace graphics::bmp

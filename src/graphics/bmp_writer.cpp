@@ -12,14 +12,12 @@
 namespace graphics::bmp {
 
 std::vector<std::uint8_t> write(const Bitmap& bitmap) {
-    if (bitmap.hasEncodedSource())
-        return bitmap.encodedSource();
     if (bitmap.isNull())
         return {};
 
     const int bpp = bitmap.bitsPerPixel();
     if (!supportedDepth(bpp))
-        throw Error(notValid);
+        throw Error(Message::bitmapNotValid);
 
     std::size_t entries = 0;
     if (bpp <= 8) {
@@ -45,7 +43,7 @@ std::vector<std::uint8_t> write(const Bitmap& bitmap) {
     const std::uint64_t imageSize = std::uint64_t{stride} * static_cast<std::uint64_t>(height);
     const std::uint64_t fileSize = pixelOffset + imageSize;
     if (fileSize > std::numeric_limits<std::uint32_t>::max())
-        throw Error(outOfResources);
+        throw Error(Message::outOfResources);
     header.fileSize = static_cast<std::uint32_t>(fileSize);
     header.pixelOffset = static_cast<std::uint32_t>(pixelOffset);
     header.imageSize = static_cast<std::uint32_t>(imageSize);

@@ -62,8 +62,7 @@ std::optional<std::uint32_t> Canvas::startLine(Point p, Point& from) {
     penPos_ = p;
     if (pen.style == PenStyle::Clear || bitmap_->isNull())
         return std::nullopt;
-    // Drawing drops an encoded source, so the picture's rows can be written directly.
-    bitmap_->prepareForDrawing();
+    bitmap_->markChanged();
     return bitmap_->encode(pen.colour.resolve());
 }
 
@@ -156,7 +155,7 @@ Rect Canvas::fill(const Rect& area, Colour colour) {
     const Rect r = area.intersected(boundsOf(*bitmap_));
     if (r.empty())
         return {};
-    bitmap_->prepareForDrawing();
+    bitmap_->markChanged();
     const std::uint32_t raw = bitmap_->encode(colour.resolve());
     for (int y = r.top; y < r.bottom; ++y)
         bitmap_->fillSpan(y, r.left, r.right, raw);

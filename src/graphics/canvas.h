@@ -62,9 +62,9 @@ public:
     const Bitmap& bitmap() const { return *bitmap_; }
 
 private:
-    // Moves the pen position to p, giving the old one in `from`, and readies
-    // the bitmap for a line between them: the pen's raw value, or nothing
-    // when the line draws nothing.
+    // Moves the pen position to p, giving the old one in `from`, and marks
+    // the bitmap changed by a line between them: the pen's raw value, or
+    // nothing when the line draws nothing.
     std::optional<std::uint32_t> startLine(Point p, Point& from);
     Rect fill(const Rect& area, Colour colour);
 

@@ -1,6 +1,59 @@
 #include "graphics/error.h"
 
+#include <array>
+#include <new>
+
 namespace graphics {
+
+namespace {
+
+struct MessageRow {
+    Message message;
+    std::string_view text;
+};
+
+// One row per message, in the order of the enum.
+constexpr std::array<MessageRow, 6> messageTable{{
+    {Message::cannotOpenFile, "Cannot open file %s"},
+    {Message::cannotCreateFile, "Cannot create file %s"},
+    {Message::streamReadError, "Stream read error"},
+    {Message::streamWriteError, "Stream write error"},
+    {Message::bitmapNotValid, "Bitmap image is not valid"},
+    {Message::outOfResources, "Out of system resources"},
+}};
+
+constexpr bool inEnumOrder() {
+    for (std::size_t i = 0; i < messageTable.size(); ++i)
+        if (static_cast<std::size_t>(messageTable[i].message) != i)
+            return false;
+    return true;
+}
+static_assert(inEnumOrder(), "messageTable lists the messages in the order of the enum");
+
+constexpr std::string_view placeholder = "%s";
+
+} // namespace
+
+std::string_view textOf(Message message) {
+    return messageTable[static_cast<std::size_t>(message)].text;
+}
+
+const char* Error::what() const noexcept {
+    return textOf(message_).data(); // the table's texts are string literals
+}
+
+std::string failureText(const std::exception& failure) {
+    if (const auto* error = dynamic_cast<const Error*>(&failure)) {
+        std::string text(textOf(error->message()));
+        const std::size_t at = text.find(placeholder);
+        if (at != std::string::npos)
+            text.replace(at, placeholder.size(), error->path());
+        return text;
+    }
+    if (dynamic_cast<const std::bad_alloc*>(&failure))
+        return std::string(textOf(Message::outOfResources));
+    return failure.what();
+}
 
 std::string reportText(const std::string& message) {
     if (!message.empty() && message.back() > '.')

@@ -206,8 +206,6 @@ void History::loseOpenStep() {
 
 graphics::Rect History::drawLine(graphics::Bitmap& picture, graphics::Canvas& canvas,
                                  graphics::Point to) {
-    // The canvas would convert the picture as it draws; record what it draws on.
-    picture.prepareForDrawing();
     const graphics::Point from = canvas.penPos();
     if (canvas.pen.width > 1) {
         aboutToDrawWideLine(picture, from, to, canvas.pen.width);
@@ -580,9 +578,7 @@ bool History::readyToTravel(const graphics::Bitmap& picture, bool back) {
 graphics::Rect History::undo(graphics::Bitmap& picture) {
     if (!readyToTravel(picture, true))
         return {};
-    // The bytes a picture was read from no longer match it after this.
-    if (picture.hasEncodedSource())
-        picture.setEncodedSource({});
+    picture.markChanged();
     Step& step = steps_[--applied_];
     for (auto batch = step.batches.rbegin(); batch != step.batches.rend(); ++batch) {
         if (!step.afterTaken)
@@ -596,8 +592,7 @@ graphics::Rect History::undo(graphics::Bitmap& picture) {
 graphics::Rect History::redo(graphics::Bitmap& picture) {
     if (!readyToTravel(picture, false))
         return {};
-    if (picture.hasEncodedSource())
-        picture.setEncodedSource({});
+    picture.markChanged();
     const Step& step = steps_[applied_++];
     for (const Batch& batch : step.batches)
         write(picture, step, batch, false);

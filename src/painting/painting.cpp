@@ -61,9 +61,6 @@ void Painting::historyChanged() {
 
 void Painting::lineTo(Point p) {
     if (!stepOpen_) {
-        // A drawn picture can no longer be written back as the bytes it was
-        // read from; it changes form before the first step is recorded.
-        picture_.prepareForDrawing();
         history_.beginStep();
         stepOpen_ = true;
     }
@@ -130,7 +127,6 @@ void Painting::endFingerStroke(int finger) {
 void Painting::clear() {
     ensurePicture();
     endStep();
-    picture_.prepareForDrawing();
     history_.beginStep();
     history_.aboutToChange(picture_, {0, 0, areaWidth, areaHeight});
     // The brush alone: a wide pen on the outline would spill past the area on

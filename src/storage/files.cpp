@@ -87,7 +87,7 @@ std::string programFolder() {
     for (;;) {
         const ssize_t n = ::readlink("/proc/self/exe", buffer.data(), buffer.size());
         if (n < 0)
-            throw graphics::Error("Cannot open file /proc/self/exe");
+            throw graphics::Error(graphics::Message::cannotOpenFile, "/proc/self/exe", errno);
         if (static_cast<std::size_t>(n) < buffer.size()) {
             buffer.resize(static_cast<std::size_t>(n));
             break;
@@ -105,7 +105,7 @@ std::string userDataFolder() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
         return std::string(home) + "/.local/share/quarvel/";
-    throw graphics::Error("Cannot create file quarvel");
+    throw graphics::Error(graphics::Message::cannotCreateFile, "quarvel");
 }
 
 void makeFolders(const std::string& path) {
@@ -119,10 +119,10 @@ void makeFolders(const std::string& path) {
         if (part.empty() || std::filesystem::is_directory(made, error))
             continue;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            throw graphics::Error("Cannot create file " + path);
+            throw graphics::Error(graphics::Message::cannotCreateFile, path, errno);
     }
     if (!std::filesystem::is_directory(folder, error))
-        throw graphics::Error("Cannot create file " + path);
+        throw graphics::Error(graphics::Message::cannotCreateFile, path, ENOTDIR);
 }
 
 bool exists(const std::string& path) {
@@ -157,12 +157,15 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
     // O_NONBLOCK: opening a pipe must not wait for a writer (it is refused below).
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
-        throw graphics::Error("Cannot open file " + path);
+        throw graphics::Error(graphics::Message::cannotOpenFile, path, errno);
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw graphics::Error("Cannot open file " + path);
+    if (::fstat(fd.get(), &st) != 0)
+        throw graphics::Error(graphics::Message::cannotOpenFile, path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw graphics::Error(graphics::Message::cannotOpenFile, path);
+    const graphics::Error tooLarge(graphics::Message::outOfResources, path);
     if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxFileSize)
-        throw graphics::Error(graphics::outOfResources);
+        throw tooLarge;
 
     std::vector<std::uint8_t> bytes;
     std::size_t got = 0;
@@ -172,7 +175,7 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
         for (;;) {
             if (got == bytes.size()) {
                 if (bytes.size() > maxFileSize)
-                    throw graphics::Error(graphics::outOfResources);
+                    throw tooLarge;
                 bytes.resize(static_cast<std::size_t>(
                     std::min<std::uint64_t>(maxFileSize + 1, bytes.size() * 2)));
             }
@@ -180,17 +183,17 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
             if (n < 0) {
                 if (errno == EINTR)
                     continue;
-                throw graphics::Error("Stream read error");
+                throw graphics::Error(graphics::Message::streamReadError, path, errno);
             }
             if (n == 0)
                 break;
             got += static_cast<std::size_t>(n);
         }
     } catch (const std::bad_alloc&) {
-        throw graphics::Error(graphics::outOfResources);
+        throw tooLarge;
     }
     if (got > maxFileSize)
-        throw graphics::Error(graphics::outOfResources);
+        throw tooLarge;
     bytes.resize(got);
     return bytes;
 }
@@ -258,18 +261,18 @@ bool folderRefused(int error) {
     return error == EACCES || error == EPERM || error == ENOSPC || error == EDQUOT;
 }
 
-// What stopped the atomic replace: the message, and whether rewriting in place
-// may still succeed.
+// What stopped the atomic replace, and whether rewriting in place may still succeed.
 struct Refusal {
-    std::string message;
+    graphics::Error failure;
     bool tryInPlace;
 };
 
-// The atomic replace of `target`; returns nothing on success, else why it failed.
-// The temporary file is removed on every failure.
+// The atomic replace of `target` (what `path` leads to); returns nothing on success,
+// else why it failed. The temporary file is removed on every failure.
 std::optional<Refusal> replaceWholeFile(const std::string& target, const struct stat* old,
                                         std::span<const std::uint8_t> bytes,
-                                        const std::string& cannotCreate) {
+                                        const std::string& path) {
+    using graphics::Message;
     const std::size_t slash = target.rfind('/');
     const std::string folderPrefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -277,18 +280,21 @@ std::optional<Refusal> replaceWholeFile(const std::string& target, const struct 
         name.resize(200); // leave room for ".", ".XXXXXX" within NAME_MAX
     std::string temporary = folderPrefix + "." + name + ".XXXXXX";
     const int raw = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (raw < 0)
-        return Refusal{cannotCreate, folderRefused(errno)};
+    if (raw < 0) {
+        const int error = errno;
+        return Refusal{graphics::Error(Message::cannotCreateFile, path, error),
+                       folderRefused(error)};
+    }
     Descriptor fd(raw);
 
-    const auto fail = [&](const std::string& message, bool tryInPlace) {
+    const auto fail = [&](Message message, bool tryInPlace) {
         const int error = errno;
         if (fd.get() >= 0)
             fd.close();
         ::unlink(temporary.c_str());
-        errno = error;
-        return Refusal{message, tryInPlace};
+        return Refusal{graphics::Error(message, path, error), tryInPlace};
     };
+    const auto noRoom = [] { return errno == ENOSPC || errno == EDQUOT; };
 
     // The owner first: changing it clears set-id bits that the mode then restores.
     // Only root can give a file away; a file it replaces keeps its owner, so the
@@ -298,15 +304,15 @@ std::optional<Refusal> replaceWholeFile(const std::string& target, const struct 
     }
     const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
     if (::fchmod(fd.get(), mode) != 0)
-        return fail(cannotCreate, false);
+        return fail(Message::cannotCreateFile, false);
 
     if (!writeAll(fd.get(), bytes))
-        return fail("Stream write error", errno == ENOSPC || errno == EDQUOT);
+        return fail(Message::streamWriteError, noRoom());
     if (::fsync(fd.get()) != 0 || !fd.close())
-        return fail("Stream write error", errno == ENOSPC || errno == EDQUOT);
+        return fail(Message::streamWriteError, noRoom());
     // A sticky folder may let us add a name but not replace another user's file.
     if (::rename(temporary.c_str(), target.c_str()) != 0)
-        return fail(cannotCreate, folderRefused(errno));
+        return fail(Message::cannotCreateFile, folderRefused(errno));
     syncFolder(folderPrefix);
     return std::nullopt;
 }
@@ -316,11 +322,14 @@ std::optional<Refusal> replaceWholeFile(const std::string& target, const struct 
 // reserved first; should the write fail anyway, the old content is put back as far
 // as the system lets us.
 void rewriteInPlace(const std::string& target, std::span<const std::uint8_t> bytes,
-                    const std::string& cannotCreate) {
+                    const std::string& path) {
+    using graphics::Message;
     Descriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat st {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode))
-        throw graphics::Error(cannotCreate);
+    if (fd.get() < 0 || ::fstat(fd.get(), &st) != 0)
+        throw graphics::Error(Message::cannotCreateFile, path, errno);
+    if (!S_ISREG(st.st_mode))
+        throw graphics::Error(Message::cannotCreateFile, path);
     std::vector<std::uint8_t> old;
     try {
         old = readAll(target);
@@ -332,56 +341,61 @@ void rewriteInPlace(const std::string& target, std::span<const std::uint8_t> byt
         const int error = ::posix_fallocate(fd.get(), 0, newSize);
         if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
             [[maybe_unused]] const int ignored = ::ftruncate(fd.get(), st.st_size);
-            throw graphics::Error("Stream write error");
+            throw graphics::Error(Message::streamWriteError, path, error);
         }
     }
     if (writeAll(fd.get(), bytes) && ::ftruncate(fd.get(), newSize) == 0 &&
         ::fsync(fd.get()) == 0 && fd.close())
         return;
+    const int error = errno;
     if (fd.get() >= 0) {
         [[maybe_unused]] const int ignored = ::ftruncate(fd.get(), st.st_size);
         if (static_cast<off_t>(old.size()) == st.st_size && ::lseek(fd.get(), 0, SEEK_SET) == 0)
             writeAll(fd.get(), old);
         ::fsync(fd.get());
     }
-    throw graphics::Error("Stream write error");
+    throw graphics::Error(Message::streamWriteError, path, error);
 }
 
 } // namespace
 
 void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string cannotCreate = "Cannot create file " + path;
+    using graphics::Message;
     const std::string target = finalTarget(path);
 
     struct stat st {};
     const bool present = ::stat(target.c_str(), &st) == 0;
     if (present) {
+        // A folder (or device, or pipe) of that name is not replaced.
         if (!S_ISREG(st.st_mode))
-            throw graphics::Error(cannotCreate); // a folder (or device, or pipe) of that name
+            throw graphics::Error(Message::cannotCreateFile, path);
+        // Nor is a read-only file.
         if (::access(target.c_str(), W_OK) != 0)
-            throw graphics::Error(cannotCreate); // a read-only file is not replaced
+            throw graphics::Error(Message::cannotCreateFile, path, errno);
     }
 
     const std::optional<Refusal> refusal =
-        replaceWholeFile(target, present ? &st : nullptr, bytes, cannotCreate);
+        replaceWholeFile(target, present ? &st : nullptr, bytes, path);
     if (!refusal)
         return;
     if (!present || !refusal->tryInPlace)
-        throw graphics::Error(refusal->message);
-    rewriteInPlace(target, bytes, cannotCreate);
+        throw refusal->failure;
+    rewriteInPlace(target, bytes, path);
 }
 
 std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
                          std::span<const std::uint8_t> bytes) {
+    using graphics::Message;
     const std::string first = folder + nameFor(1);
     std::string temporary = folder + "." + nameFor(1) + ".XXXXXX";
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC)); // mode 0600
     if (fd.get() < 0)
-        throw graphics::Error("Cannot create file " + first);
+        throw graphics::Error(Message::cannotCreateFile, first, errno);
     const bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0 && fd.close();
     if (!written) {
+        const int error = errno;
         ::unlink(temporary.c_str());
-        throw graphics::Error("Stream write error");
+        throw graphics::Error(Message::streamWriteError, first, error);
     }
     for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
         const std::string path = folder + nameFor(attempt);
@@ -392,8 +406,9 @@ std::string writeNewFile(const std::string& folder, const std::function<std::str
         if (errno != EEXIST)
             break;
     }
+    const int error = errno;
     ::unlink(temporary.c_str());
-    throw graphics::Error("Cannot create file " + first);
+    throw graphics::Error(Message::cannotCreateFile, first, error);
 }
 
 void removeStaleTemporaries(const std::string& folder, std::span<const std::string> names) {

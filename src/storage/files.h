@@ -1,7 +1,8 @@
 #pragma once
 
 // The low-level file operations of the picture files (Linux). Paths are used exactly as given;
-// messages carry the path in place of "%s" exactly as it was given.
+// a failure (graphics::Error) names the path exactly as it was given, with errno where a
+// system call failed.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,21 +13,21 @@
 
 namespace storage::files {
 
-// Files larger than this are refused by readAll ("Out of system resources").
+// Files larger than this are refused by readAll (outOfResources).
 inline constexpr std::uint64_t maxFileSize = std::uint64_t{1} << 30; // 1 GiB
 
 // The folder of the running executable (from /proc/self/exe), ending with '/'.
-// Throws graphics::Error("Cannot open file /proc/self/exe") if the system cannot tell.
+// Throws graphics::Error(cannotOpenFile, "/proc/self/exe") if the system cannot tell.
 std::string programFolder();
 
 // The program's folder in the user's data folder: $XDG_DATA_HOME/quarvel/ when that
 // is an absolute path, else $HOME/.local/share/quarvel/, ending with '/'. It is only
-// named here, not created. Throws graphics::Error("Cannot create file quarvel") when
+// named here, not created. Throws graphics::Error(cannotCreateFile, "quarvel") when
 // neither variable gives an absolute path.
 std::string userDataFolder();
 
 // Creates a folder and any missing parents, new ones private to the user (0700).
-// Throws graphics::Error("Cannot create file " + path) when it cannot.
+// Throws graphics::Error(cannotCreateFile, path) when it cannot.
 void makeFolders(const std::string& path);
 
 // True only when a regular file (or a link to one) of that name is present; a folder
@@ -45,9 +46,9 @@ bool renameNoReplace(const std::string& from, const std::string& to);
 bool replace(const std::string& from, const std::string& to);
 
 // Reads a whole regular file.
-// Throws graphics::Error: "Cannot open file " + path when it cannot be opened or is not
-// a regular file (a folder, a device, a pipe); "Stream read error" on a read error;
-// "Out of system resources" when it is larger than maxFileSize.
+// Throws graphics::Error: cannotOpenFile when it cannot be opened or is not a regular
+// file (a folder, a device, a pipe); streamReadError on a read error; outOfResources
+// when it is larger than maxFileSize.
 // A zero-length file gives an empty vector.
 std::vector<std::uint8_t> readAll(const std::string& path);
 
@@ -64,18 +65,17 @@ std::vector<std::uint8_t> readAll(const std::string& path);
 // On failure no temporary file is left, the previous target is left whole (in place,
 // as far as the system lets the old content be written back), and graphics::Error is
 // thrown:
-//   "Cannot create file " + path  the file cannot be created or replaced (folder
-//                                 missing or read-only, target a folder, target a
-//                                 read-only file, ...)
-//   "Stream write error"          writing stopped short (disk full, file too large, EIO)
+//   cannotCreateFile  the file cannot be created or replaced (folder missing or
+//                     read-only, target a folder, target a read-only file, ...)
+//   streamWriteError  writing stopped short (disk full, file too large, EIO)
 void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
 // Writes a new file private to the user (0600), whole or not at all: a temporary in
 // `folder` (ending with '/'), flushed to disk, then given the first free name of
 // nameFor(1), nameFor(2), ... up to maxNameAttempts; an existing file is never
-// replaced. Returns the full path. Throws graphics::Error: "Cannot create file " +
-// folder + nameFor(1) when no name could be given, "Stream write error" when
-// writing stopped short.
+// replaced. Returns the full path. Throws graphics::Error naming folder + nameFor(1):
+// cannotCreateFile when no name could be given, streamWriteError when writing
+// stopped short.
 inline constexpr int maxNameAttempts = 1000;
 std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
                          std::span<const std::uint8_t> bytes);

@@ -1,6 +1,6 @@
 #include "storage/picture_files.h"
 
-#include "graphics/bmp.h"
+#include "graphics/error.h"
 #include "storage/files.h"
 
 #include <filesystem>
@@ -19,13 +19,18 @@ bool holdsPicture(const std::string& path) {
     return error || size > 0;
 }
 
-graphics::Bitmap readPicture(const std::string& path) {
-    const std::vector<std::uint8_t> bytes = storage::files::readAll(path);
-    return graphics::bmp::read(bytes);
+LoadedPicture readPicture(const std::string& path) {
+    std::vector<std::uint8_t> bytes = storage::files::readAll(path);
+    try {
+        return decodePicture(std::move(bytes));
+    } catch (const graphics::Error& e) {
+        throw graphics::Error(e.message(), path);
+    }
 }
 
-void savePicture(const graphics::Bitmap& picture, const std::string& path) {
-    storage::files::writeAtomically(path, graphics::bmp::write(picture));
+void savePicture(const graphics::Bitmap& picture, const OriginalFile& original,
+                 const std::string& path) {
+    storage::files::writeAtomically(path, encodePicture(picture, original));
 }
 
 } // namespace storage

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/bitmap.h"
+#include "storage/loaded_picture.h"
 
 #include <functional>
 #include <string>
@@ -21,10 +22,13 @@ std::string pathOf(const FolderSource& folder, std::string_view fileName);
 // a file of zero length, holds none.
 bool holdsPicture(const std::string& path);
 
-// Reads a picture file; throws graphics::Error with the program's messages.
-graphics::Bitmap readPicture(const std::string& path);
+// Reads a picture file; throws graphics::Error with the program's messages, naming
+// the file.
+LoadedPicture readPicture(const std::string& path);
 
-// Writes the picture to the file, replacing it whole or not at all.
-void savePicture(const graphics::Bitmap& picture, const std::string& path);
+// Writes the picture to the file, replacing it whole or not at all: the bytes of
+// `original` while the picture is the one read from them, else in its own form.
+void savePicture(const graphics::Bitmap& picture, const OriginalFile& original,
+                 const std::string& path);
 
 } // namespace storage

@@ -1,6 +1,5 @@
 #include "storage/rescue.h"
 
-#include "graphics/bmp.h"
 #include "storage/files.h"
 
 #include <cstdio>
@@ -19,8 +18,8 @@ std::string stamp(std::time_t when) {
 
 } // namespace
 
-std::string keepRescueCopy(const graphics::Bitmap& picture, const std::string& dataFolder,
-                           std::time_t when) {
+std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original,
+                           const std::string& dataFolder, std::time_t when) {
     const std::string folder = dataFolder + "rescued/";
     storage::files::makeFolders(folder);
     const std::string base = "LastBMP-" + stamp(when);
@@ -29,11 +28,11 @@ std::string keepRescueCopy(const graphics::Bitmap& picture, const std::string& d
         [&](int attempt) {
             return attempt == 1 ? base + ".bmp" : base + "-" + std::to_string(attempt) + ".bmp";
         },
-        graphics::bmp::write(picture));
+        encodePicture(picture, original));
 }
 
-std::string keepRescueCopy(const graphics::Bitmap& picture) {
-    return keepRescueCopy(picture, storage::files::userDataFolder(), std::time(nullptr));
+std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original) {
+    return keepRescueCopy(picture, original, storage::files::userDataFolder(), std::time(nullptr));
 }
 
 } // namespace storage

@@ -3,6 +3,8 @@
 #include "graphics/error.h"
 #include "storage/files.h"
 
+#include <cerrno>
+
 namespace storage {
 
 std::string slotPath(const FolderSource& folder, std::size_t slot) {
@@ -13,21 +15,22 @@ std::optional<graphics::Bitmap> readSlot(const FolderSource& folder, std::size_t
     const std::string path = slotPath(folder, slot);
     if (!holdsPicture(path))
         return std::nullopt;
-    return readPicture(path);
+    return readPicture(path).picture;
 }
 
-std::optional<graphics::Bitmap> swapSlot(const FolderSource& folder, std::size_t slot,
-                                         const graphics::Bitmap& painting) {
+std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t slot,
+                                      const graphics::Bitmap& painting,
+                                      const OriginalFile& original) {
     const std::string path = slotPath(folder, slot);
     if (!holdsPicture(path)) {
-        savePicture(painting, path);
+        savePicture(painting, original, path);
         return std::nullopt;
     }
     const std::string parked = pathOf(folder, swapFile);
-    savePicture(painting, parked);
-    graphics::Bitmap fromSlot = readPicture(path);
+    savePicture(painting, original, parked);
+    LoadedPicture fromSlot = readPicture(path);
     if (!files::replace(parked, path))
-        throw graphics::Error("Cannot create file " + path);
+        throw graphics::Error(graphics::Message::cannotCreateFile, path, errno);
     return fromSlot;
 }
 

@@ -19,11 +19,13 @@ std::string slotPath(const FolderSource& folder, std::size_t slot);
 // The slot's picture, or nothing for an empty slot.
 std::optional<graphics::Bitmap> readSlot(const FolderSource& folder, std::size_t slot);
 
-// Parks `painting` in the slot and gives back what the slot held, or nothing
-// when it was empty. A failure leaves both pictures where they were: the slot's
-// picture is read before anything is replaced, and one atomic rename parks the
-// painting, so the slot file is never missing.
-std::optional<graphics::Bitmap> swapSlot(const FolderSource& folder, std::size_t slot,
-                                         const graphics::Bitmap& painting);
+// Parks `painting` (read from `original`, see savePicture) in the slot and gives
+// back what the slot held, or nothing when it was empty. A failure leaves both
+// pictures where they were: the slot's picture is read before anything is
+// replaced, and one atomic rename parks the painting, so the slot file is never
+// missing.
+std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t slot,
+                                      const graphics::Bitmap& painting,
+                                      const OriginalFile& original);
 
 } // namespace storage

@@ -4,6 +4,10 @@
 
 namespace ui {
 
+void Application::report(const std::exception& failure) {
+    report(graphics::failureText(failure));
+}
+
 void Application::report(const std::string& message) {
     services_.showError(graphics::reportText(message));
 }

@@ -2,7 +2,7 @@
 
 #include "ui/pointer.h"
 
-#include <new>
+#include <exception>
 #include <string>
 
 namespace ui {
@@ -35,14 +35,15 @@ public:
         try {
             handler();
             return true;
-        } catch (const std::bad_alloc&) {
-            report("Out of system resources");
-        } catch (const std::exception& e) {
-            report(e.what());
+        } catch (const std::exception& failure) {
+            report(failure);
         }
         return false;
     }
 
+    // Shows a failure in the program's message box, its text built here.
+    void report(const std::exception& failure);
+    // Shows a message of the program's own.
     void report(const std::string& message);
 
 private:

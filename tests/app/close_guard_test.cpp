@@ -78,11 +78,12 @@ TEST(CloseGuard, Sequences) {
             [&] {
                 ++saves;
                 if (!step->saveWorks)
-                    throw graphics::Error(failure);
+                    throw graphics::Error(graphics::Message::cannotCreateFile, "/p/LastBMP.bmp");
             },
             [&]() -> std::string {
                 if (!step->rescueWorks)
-                    throw graphics::Error("Cannot create file /data/rescued/LastBMP-1.bmp");
+                    throw graphics::Error(graphics::Message::cannotCreateFile,
+                                          "/data/rescued/LastBMP-1.bmp");
                 return "/data/rescued/LastBMP-1.bmp";
             },
             [&](const std::string& message) { reports.push_back(message); }, [&] { return now; });
@@ -122,7 +123,7 @@ TEST(CloseGuard, EndedFromOutsideWhileTheFailureIsShown) {
     guard.emplace(
         [&] {
             ++saves;
-            throw graphics::Error(failure);
+            throw graphics::Error(graphics::Message::cannotCreateFile, "/p/LastBMP.bmp");
         },
         [] { return std::string("/data/rescued/LastBMP-1.bmp"); },
         [&](const std::string&) { saidAtTheEnd = guard->programEnding(); });

@@ -4,6 +4,7 @@
 #include "graphics/bmp.h"
 #include "storage/files.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -19,6 +20,54 @@ protected:
     std::string last() { return folder.file("LastBMP.bmp"); }
     Bitmap readLast() { return graphics::bmp::read(storage::files::readAll(last())); }
 };
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The colours of the RLE8 picture below: its rows are bands of these, 64 rows each.
+const std::vector<graphics::Rgb> bandColours{
+    {200, 30, 30}, {30, 200, 30}, {30, 30, 200}, {250, 250, 250},
+    {10, 10, 10},  {120, 60, 0},  {0, 120, 120}, {90, 90, 90},
+};
+
+// A 600 x 512 RLE8 file as another program would write it: row y in the colour of
+// band y / 64.
+Bytes rle8Painting() {
+    constexpr int width = 600, height = 512;
+    Bytes pixels;
+    for (int y = height - 1; y >= 0; --y) { // bottom row first
+        for (int left = width; left > 0; left -= 255)
+            pixels.insert(pixels.end(), {static_cast<std::uint8_t>(std::min(left, 255)),
+                                         static_cast<std::uint8_t>(y / 64)});
+        pixels.insert(pixels.end(), {0, 0}); // end of line
+    }
+    pixels.insert(pixels.end(), {0, 1}); // end of bitmap
+    const std::uint32_t tableSize = static_cast<std::uint32_t>(4 * bandColours.size());
+    const std::uint32_t offset = 54 + tableSize;
+    Bytes file(offset);
+    const auto put = [&](std::size_t at, std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, offset + static_cast<std::uint32_t>(pixels.size()), 4);
+    put(10, offset, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2); // planes
+    put(28, 8, 2); // bits per pixel
+    put(30, 1, 4); // RLE8
+    put(34, static_cast<std::uint32_t>(pixels.size()), 4);
+    put(46, static_cast<std::uint32_t>(bandColours.size()), 4);
+    for (std::size_t i = 0; i < bandColours.size(); ++i)
+        put(54 + 4 * i,
+            (std::uint32_t{bandColours[i].r} << 16) | (std::uint32_t{bandColours[i].g} << 8) |
+                bandColours[i].b,
+            4);
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+}
 
 TEST_F(PersistenceTest, APaintingComesBackAtTheNextStart) {
     start();
@@ -65,6 +114,48 @@ TEST_F(PersistenceTest, PicturesFromOtherProgramsKeepTheirSizeAndForm) {
     EXPECT_EQ(back.bitsPerPixel(), 8);
     EXPECT_EQ(back.palette(), palette);
     EXPECT_EQ(back.pixel(100, 100), black);
+}
+
+// An RLE file can only be given back as the bytes it was read from: so it is while
+// nothing has been drawn on its picture, also after a trip through a slot.
+TEST_F(PersistenceTest, AnUntouchedRlePictureIsSavedAsTheBytesItWasReadFrom) {
+    const Bytes file = rle8Painting();
+    storage::files::writeAtomically(last(), file);
+    start();
+    ASSERT_TRUE(services.errors.empty());
+    EXPECT_EQ(paintingPixel(10, 200), bandColours[3]);
+    moveOnPainting(300, 300); // the pen moves, nothing is drawn
+    mainScreen().swapSlot(0);
+    EXPECT_EQ(storage::files::readAll(folder.file("BMP1.bmp")), file) << "parked in the slot";
+    mainScreen().swapSlot(0);
+    EXPECT_EQ(paintingPixel(10, 200), bandColours[3]) << "back from the slot";
+    ASSERT_TRUE(close());
+    EXPECT_EQ(storage::files::readAll(last()), file);
+    EXPECT_TRUE(services.errors.empty());
+}
+
+// Once drawn on, even when the drawing is undone again, it is written from its
+// pixels, uncompressed at 32 bits.
+TEST_F(PersistenceTest, ADrawnRlePictureIsSavedUncompressedAt32Bits) {
+    for (const bool undone : {false, true}) {
+        SCOPED_TRACE(undone ? "drawn, then undone" : "drawn");
+        TempFolder fresh;
+        storage::files::writeAtomically(fresh.file("LastBMP.bmp"), rle8Painting());
+        app::MainScreen screen(app, [&] { return fresh.path(); });
+        app.handle([&] { screen.start(); });
+        screen.painting().beginStroke({100, 100});
+        screen.painting().endStroke();
+        if (undone)
+            screen.undo();
+        ASSERT_TRUE(screen.closeRequested());
+        const Bytes saved = storage::files::readAll(fresh.file("LastBMP.bmp"));
+        const Bitmap back = graphics::bmp::read(saved);
+        EXPECT_EQ(back.bitsPerPixel(), 32);
+        EXPECT_EQ(saved.size(), 1'228'854u);
+        EXPECT_EQ(back.pixel(100, 100), undone ? bandColours[1] : black);
+        EXPECT_EQ(back.pixel(599, 511), bandColours[7]);
+    }
+    EXPECT_TRUE(services.errors.empty());
 }
 
 TEST_F(PersistenceTest, NoPictureToLoadMeansAWhitePaintingWithoutAMessage) {

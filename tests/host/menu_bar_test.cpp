@@ -38,9 +38,11 @@ protected:
                                     {MenuItem::command("slotItem1", "Bitmap &1", [] {}),
                                      MenuItem::command("slotItem2", "Bitmap &2", [] {})}),
                   MenuItem::blank(),
-                  MenuItem::command(
-                      "exitItem", "&Exit",
-                      [] { throw graphics::Error("Cannot create file /x/LastBMP.bmp"); })}),
+                  MenuItem::command("exitItem", "&Exit",
+                                    [] {
+                                        throw graphics::Error(graphics::Message::cannotCreateFile,
+                                                              "/x/LastBMP.bmp");
+                                    })}),
              MenuItem::command("aboutItem", "About", [this] { ++abouts; })});
         bar = std::make_unique<host::MenuBar>(root, app, nullptr);
     }

@@ -5,6 +5,7 @@
 
 #include "graphics/bmp.h"
 #include "graphics/error.h"
+#include "storage/loaded_picture.h"
 
 #include "temp_folder.h"
 
@@ -15,29 +16,39 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include <unistd.h>
+
+namespace graphics {
+// Failures show the message's text.
+void PrintTo(Message message, std::ostream* os) {
+    *os << textOf(message);
+}
+} // namespace graphics
 
 namespace {
 
 using namespace bmptest;
 namespace bmp = graphics::bmp;
 
-// The message read() throws, or "" when it succeeds.
-std::string readMessage(const Bytes& file) {
+using graphics::Message;
+
+// The message read() throws, or nothing when it succeeds.
+std::optional<Message> readMessage(const Bytes& file) {
     try {
         bmp::read(file);
-        return "";
+        return std::nullopt;
     } catch (const graphics::Error& e) {
-        return e.what();
+        return e.message();
     }
 }
 
-constexpr const char* invalid = "Bitmap image is not valid";
-constexpr const char* streamError = "Stream read error";
-constexpr const char* resources = "Out of system resources";
+constexpr Message invalid = Message::bitmapNotValid;
+constexpr Message streamError = Message::streamReadError;
+constexpr Message resources = Message::outOfResources;
 
 // ---------------------------------------------------------------------------
 // Files written by another program: ImageMagick writes them, and its own reading of the
@@ -155,7 +166,8 @@ TEST_P(BmpFromImageMagick, PixelsMatchImageMagicksOwnReading) {
     if (c.headerSize != 12) {
         EXPECT_EQ(get32(bytes, 30), c.compression);
     }
-    EXPECT_EQ(picture.hasEncodedSource(), c.compression == 1 || c.compression == 2);
+    const bool rle = c.compression == 1 || c.compression == 2;
+    EXPECT_EQ(bmp::isRunLengthEncoded(bytes), rle);
     EXPECT_EQ(picture.masks().has_value(), c.compression == 3);
 
     const Bitmap reference = parsePpm(slurp(ref));
@@ -172,8 +184,11 @@ TEST_P(BmpFromImageMagick, PixelsMatchImageMagicksOwnReading) {
     const Bitmap again = bmp::read(bmp::write(picture));
     EXPECT_EQ(again.bitsPerPixel(), c.bpp);
     expectSamePixels(reference, again, std::string(c.name) + " rewritten");
-    if (picture.hasEncodedSource()) {
-        EXPECT_EQ(bmp::write(picture), bytes);
+    // Loaded and saved untouched, an RLE file is given back as it was.
+    if (rle) {
+        const storage::LoadedPicture loaded = storage::decodePicture(bytes);
+        expectSamePixels(reference, loaded.picture, std::string(c.name) + " loaded");
+        EXPECT_EQ(storage::encodePicture(loaded.picture, loaded.original), bytes);
     }
 }
 
@@ -214,7 +229,7 @@ FileLayout goodLayout() {
 struct Malformed {
     const char* name;
     Bytes file;
-    const char* message;
+    Message message;
 };
 
 Bytes withByte(Bytes b, std::size_t at, std::uint8_t v) {
@@ -305,10 +320,10 @@ INSTANTIATE_TEST_SUITE_P(Fields, BmpMalformed, ::testing::ValuesIn(malformed()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BmpMalformedBaseline, TheGoodFilesAreGood) {
-    EXPECT_EQ(readMessage(buildFile(goodLayout())), "");
+    EXPECT_EQ(readMessage(buildFile(goodLayout())), std::nullopt);
     FileLayout core = goodLayout();
     core.headerSize = 12;
-    EXPECT_EQ(readMessage(buildFile(core)), "");
+    EXPECT_EQ(readMessage(buildFile(core)), std::nullopt);
 }
 
 TEST(BmpMalformed, PictureAtTheCapIsBuilt) {
@@ -619,7 +634,7 @@ TEST_P(BmpRleCodes, DecodeToTheExpectedPixels) {
 INSTANTIATE_TEST_SUITE_P(Codes, BmpRleCodes, ::testing::ValuesIn(rleCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(BmpRle, UntouchedPictureKeepsTheFileAndDrawsAs32Bits) {
+TEST(BmpRle, ReadIndexedLoadedAs32BitsAndSavedUntouchedAsTheFile) {
     const Bytes data = {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 1};
     FileLayout s;
     s.width = 4;
@@ -629,14 +644,14 @@ TEST(BmpRle, UntouchedPictureKeepsTheFileAndDrawsAs32Bits) {
     s.palette = makePalette(4);
     s.pixels = data;
     const Bytes file = buildFile(s);
-    Bitmap picture = bmp::read(file);
-    EXPECT_EQ(picture.encodedSource(), file);
+    const Bitmap picture = bmp::read(file);
+    EXPECT_EQ(picture.bitsPerPixel(), 8);
     EXPECT_EQ(picture.pixel(0, 0), makePalette(4)[3]);
-    picture.prepareForDrawing();
-    EXPECT_EQ(picture.bitsPerPixel(), 32);
-    EXPECT_FALSE(picture.hasEncodedSource());
-    EXPECT_EQ(picture.pixel(0, 0), makePalette(4)[3]);
-    EXPECT_EQ(picture.pixel(3, 2), makePalette(4)[1]);
+    const storage::LoadedPicture loaded = storage::decodePicture(file);
+    EXPECT_EQ(loaded.picture.bitsPerPixel(), 32);
+    EXPECT_EQ(loaded.picture.pixel(0, 0), makePalette(4)[3]);
+    EXPECT_EQ(loaded.picture.pixel(3, 2), makePalette(4)[1]);
+    EXPECT_EQ(storage::encodePicture(loaded.picture, loaded.original), file);
 }
 
 TEST(BmpRle, IndicesBeyondTheTableAreBlack) {
@@ -647,10 +662,9 @@ TEST(BmpRle, IndicesBeyondTheTableAreBlack) {
     s.compression = 1;
     s.palette = makePalette(2);
     s.pixels = {2, 200, 0, 1};
-    Bitmap picture = bmp::read(buildFile(s));
+    const Bitmap picture = bmp::read(buildFile(s));
     EXPECT_EQ(picture.pixel(0, 0), (Rgb{0, 0, 0}));
-    picture.prepareForDrawing();
-    EXPECT_EQ(picture.pixel(1, 0), (Rgb{0, 0, 0}));
+    EXPECT_EQ(graphics::trueColour(picture).pixel(1, 0), (Rgb{0, 0, 0}));
 }
 
 TEST(BmpRle, DecodingIsBoundedForAHugePictureAndLongInput) {

@@ -3,7 +3,9 @@
 #include "bmp_test_support.h"
 
 #include "graphics/bmp.h"
+#include "graphics/canvas.h"
 #include "graphics/error.h"
+#include "storage/loaded_picture.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +140,7 @@ TEST(BmpWriter, UnsupportedDepthIsRefused) {
         bmp::write(twoBits);
         FAIL() << "no exception";
     } catch (const graphics::Error& e) {
-        EXPECT_STREQ(e.what(), "Bitmap image is not valid");
+        EXPECT_EQ(e.message(), graphics::Message::bitmapNotValid);
     }
 }
 
@@ -229,12 +231,13 @@ TEST_P(BmpRoundTrip, ReadWriteReadKeepsPixelsAndForm) {
             EXPECT_EQ(first.palette(), source.palette());
         }
         EXPECT_EQ(first.masks(), source.masks());
-        EXPECT_EQ(first.hasEncodedSource(), form.rle);
+        EXPECT_EQ(bmp::isRunLengthEncoded(original), form.rle);
 
         const Bytes written = bmp::write(first);
-        if (form.rle) {
-            EXPECT_EQ(written, original) << "an untouched RLE picture is written back as read";
-        }
+        // Loaded and saved untouched: an RLE file as its bytes, any other as written.
+        const storage::LoadedPicture loaded = storage::decodePicture(original);
+        EXPECT_EQ(storage::encodePicture(loaded.picture, loaded.original),
+                  form.rle ? original : written);
         const Bitmap second = bmp::read(written);
         EXPECT_EQ(second.bitsPerPixel(), form.expectedBpp);
         EXPECT_EQ(second.palette(), first.palette());
@@ -251,24 +254,22 @@ TEST_P(BmpRoundTrip, DrawnOnKeepsFormExceptRle) {
     for (int width : form.widths) {
         SCOPED_TRACE("width " + std::to_string(width));
         const Bitmap source = form.source(width);
-        const Bitmap read = bmp::read(form.file(source));
-        Bitmap picture = read;
-        picture.prepareForDrawing();
+        const storage::LoadedPicture loaded = storage::decodePicture(form.file(source));
+        Bitmap picture = loaded.picture;
         EXPECT_EQ(picture.bitsPerPixel(), form.rle ? 32 : form.expectedBpp);
-        EXPECT_FALSE(picture.hasEncodedSource());
         const Rgb ink = picture.bitsPerPixel() <= 8 ? picture.palette().back() : Rgb{200, 16, 64};
         picture.setPixel(0, 0, ink);
         picture.setPixel(picture.width() - 1, picture.height() - 1, ink);
+        picture.markChanged();
 
-        const Bytes written = bmp::write(picture);
+        const Bytes written = storage::encodePicture(picture, loaded.original);
         EXPECT_EQ(get32(written, 14), 40u);
         const Bitmap back = bmp::read(written);
         EXPECT_EQ(back.bitsPerPixel(), form.rle ? 32 : form.expectedBpp);
         if (!form.rle) {
-            EXPECT_EQ(back.palette(), read.palette());
+            EXPECT_EQ(back.palette(), loaded.picture.palette());
             EXPECT_EQ(back.masks(), source.masks());
         }
-        EXPECT_FALSE(back.hasEncodedSource());
         expectSamePixels(picture, back, "drawn on");
         expectSameRaw(picture, back, "drawn on");
     }
@@ -277,29 +278,75 @@ TEST_P(BmpRoundTrip, DrawnOnKeepsFormExceptRle) {
 INSTANTIATE_TEST_SUITE_P(AllForms, BmpRoundTrip, ::testing::ValuesIn(forms()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(BmpRoundTrip, RleDrawnOnBecomes32BitWithTheSameColours) {
+TEST(BmpRoundTrip, RleIsLoadedAs32BitsWithTheSameColoursAndSavedSoOnceDrawnOn) {
     const Bitmap source = makePattern(21, 9, 8, 40);
-    Bitmap picture = bmp::read(rleFile(source, false));
-    picture.prepareForDrawing();
+    const storage::LoadedPicture loaded = storage::decodePicture(rleFile(source, false));
+    Bitmap picture = loaded.picture;
     ASSERT_EQ(picture.bitsPerPixel(), 32);
     EXPECT_FALSE(picture.masks().has_value());
     EXPECT_TRUE(picture.palette().empty());
     expectSamePixels(source, picture);
-    const Bytes written = bmp::write(picture);
+    picture.markChanged();
+    const Bytes written = storage::encodePicture(picture, loaded.original);
     EXPECT_EQ(get32(written, 10), 54u);
     EXPECT_EQ(get32(written, 30), 0u);
     EXPECT_EQ(written.size(), 54u + 21 * 4 * 9);
 }
 
-TEST(BmpRoundTrip, ChangingAnRlePictureWithoutPreparingDropsItsSource) {
-    // A change that skipped prepareForDrawing() must never be lost behind the old bytes.
-    const Bitmap source = makePattern(10, 4, 8, 16);
-    Bitmap picture = bmp::read(rleFile(source, false));
-    ASSERT_TRUE(picture.hasEncodedSource());
-    picture.setRawPixel(2, 2, 7);
-    EXPECT_FALSE(picture.hasEncodedSource());
-    const Bitmap back = bmp::read(bmp::write(picture));
-    expectSamePixels(picture, back);
+// Whatever changes a loaded RLE picture, it is never saved as the bytes it was read
+// from: each drawing operation marks it changed.
+TEST(BmpRoundTrip, AChangedRlePictureIsSavedFromItsPixels) {
+    const Bytes file = rleFile(makePattern(10, 4, 8, 16), false);
+    struct Change {
+        const char* name;
+        std::function<void(graphics::Canvas&)> draw;
+    };
+    const Change changes[] = {
+        {"a dot", [](graphics::Canvas& c) { c.lineTo(c.penPos()); }},
+        {"a wide line",
+         [](graphics::Canvas& c) {
+             c.pen.width = 3;
+             c.lineTo({8, 2});
+         }},
+        {"a thin line noted for undo",
+         [](graphics::Canvas& c) {
+             std::vector<graphics::PixelWrite> notes(c.thinLineMostPixels({9, 3}));
+             graphics::PixelWrite* next = notes.data();
+             c.thinLineTo({9, 3}, next);
+         }},
+        {"a filled rectangle",
+         [](graphics::Canvas& c) {
+             c.pen.style = graphics::PenStyle::Clear;
+             c.brush.colour = graphics::colours::red;
+             c.rectangle(1, 1, 4, 3);
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const storage::LoadedPicture loaded = storage::decodePicture(file);
+        Bitmap picture = loaded.picture;
+        ASSERT_EQ(storage::encodePicture(picture, loaded.original), file) << "a copy, untouched";
+        graphics::Canvas canvas(picture);
+        canvas.moveTo({1, 1});
+        change.draw(canvas);
+        const Bytes saved = storage::encodePicture(picture, loaded.original);
+        EXPECT_NE(saved, file);
+        EXPECT_EQ(get32(saved, 30), 0u) << "uncompressed";
+        expectSamePixels(picture, bmp::read(saved));
+        EXPECT_EQ(storage::encodePicture(loaded.picture, loaded.original), file)
+            << "the picture as loaded is untouched still";
+    }
+}
+
+TEST(BmpRoundTrip, TheBytesOfAnRleFileAreForThePictureReadFromThemOnly) {
+    const Bytes file = rleFile(makePattern(10, 4, 8, 16), false);
+    const storage::LoadedPicture first = storage::decodePicture(file);
+    const storage::LoadedPicture second = storage::decodePicture(file);
+    // The same pixels, read once more: another picture, saved as the writer writes it.
+    expectSamePixels(first.picture, second.picture);
+    EXPECT_EQ(storage::encodePicture(second.picture, first.original), bmp::write(second.picture));
+    EXPECT_EQ(storage::encodePicture(first.picture, storage::OriginalFile()),
+              bmp::write(first.picture));
 }
 
 TEST(BmpRoundTrip, CorePictureIsWrittenWithTheInfoHeader) {

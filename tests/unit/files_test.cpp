@@ -58,13 +58,20 @@ Bytes pattern(std::size_t n) {
     return b;
 }
 
-std::string messageOf(const std::function<void()>& f) {
+// The failure f ends with, if any.
+std::optional<graphics::Error> failureOf(const std::function<void()>& f) {
     try {
         f();
-        return "";
+        return std::nullopt;
     } catch (const graphics::Error& e) {
-        return e.what();
+        return e;
     }
+}
+
+// The text the failure is reported with, or "" when f succeeds.
+std::string messageOf(const std::function<void()>& f) {
+    const std::optional<graphics::Error> failure = failureOf(f);
+    return failure ? graphics::failureText(*failure) : "";
 }
 
 // Runs f in a forked child; returns the child's exit code (f's return value), or -1 when
@@ -575,6 +582,55 @@ TEST(FilesWriteFallback, NoRoomForTheTemporaryRewritesInPlace) {
         }
         EXPECT_EQ(t.names(),
                   c.oldContent ? std::set<std::string>{"LastBMP.bmp"} : std::set<std::string>{});
+    }
+}
+
+// A failure keeps what it is about beside its message: the path as given, and the
+// system's error number where a system call failed.
+TEST(FilesFailures, NameThePathAndTheSystemsError) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> act; // on t / "LastBMP.bmp"
+        graphics::Message message;
+        int systemError;
+    };
+    const Case cases[] = {
+        {"reading a missing file", [](const std::string& p) { files::readAll(p); },
+         graphics::Message::cannotOpenFile, ENOENT},
+        {"reading a folder",
+         [](const std::string& p) {
+             ::mkdir(p.c_str(), 0755);
+             files::readAll(p);
+         },
+         graphics::Message::cannotOpenFile, 0},
+        {"writing into a missing folder",
+         [](const std::string& p) { files::writeAtomically(p + "/x.bmp", bytesOf("x")); },
+         graphics::Message::cannotCreateFile, ENOENT},
+        {"writing over a folder",
+         [](const std::string& p) {
+             ::mkdir(p.c_str(), 0755);
+             files::writeAtomically(p, bytesOf("x"));
+         },
+         graphics::Message::cannotCreateFile, 0},
+        {"writing on a full disk",
+         [](const std::string& p) {
+             WriteSeam seam([](int, const void*, std::size_t) -> long {
+                 errno = ENOSPC;
+                 return -1;
+             });
+             files::writeAtomically(p, bytesOf("x"));
+         },
+         graphics::Message::streamWriteError, ENOSPC},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        const std::string path = t / "LastBMP.bmp";
+        const std::optional<graphics::Error> failure = failureOf([&] { c.act(path); });
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->message(), c.message);
+        EXPECT_TRUE(failure->path().starts_with(path)) << failure->path();
+        EXPECT_EQ(failure->systemError(), c.systemError) << std::strerror(failure->systemError());
     }
 }
 

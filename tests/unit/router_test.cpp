@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
+#include <new>
+#include <stdexcept>
+
 namespace {
 
 using graphics::Point;
@@ -125,7 +130,7 @@ TEST_F(RouterTest, ThePointerShapeIsTheCapturingControlsElseTheOneUnderThePointe
 
 TEST_F(RouterTest, AFailingHandlerIsReportedOnceAndRoutingGoesOn) {
     inner->onMove = [](const ui::PointerEvent&) {
-        throw graphics::Error("Cannot open file /x/LastBMP.bmp");
+        throw graphics::Error(graphics::Message::cannotOpenFile, "/x/LastBMP.bmp");
     };
     move({15, 15}, {});
     move({5, 5}, {});
@@ -291,6 +296,35 @@ TEST_F(FingerRouterTest, FingersCarryTheKeysButNoMouseButtons) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0].held, Held::Shift | Held::Left);
     EXPECT_EQ(events[1].held, Held(Held::Ctrl)) << "a hovering finger holds no button";
+}
+
+// Each failure is shown with its message's text, built as it is reported.
+TEST(ReportTextTest, EachFailureIsShownWithItsText) {
+    using graphics::Error;
+    using graphics::Message;
+    struct Case {
+        std::function<void()> fail;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {[] { throw Error(Message::cannotOpenFile, "/a/b.bmp", ENOENT); },
+         "Cannot open file /a/b.bmp."},
+        {[] { throw Error(Message::cannotCreateFile, "/a/b.bmp", EROFS); },
+         "Cannot create file /a/b.bmp."},
+        {[] { throw Error(Message::streamReadError, "/a/b.bmp", EIO); }, "Stream read error."},
+        {[] { throw Error(Message::streamWriteError, "/a/b.bmp", ENOSPC); }, "Stream write error."},
+        {[] { throw Error(Message::bitmapNotValid, "/a/b.bmp"); }, "Bitmap image is not valid."},
+        {[] { throw Error(Message::outOfResources); }, "Out of system resources."},
+        {[] { throw std::bad_alloc(); }, "Out of system resources."},
+        {[] { throw std::runtime_error("Some other failure"); }, "Some other failure."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        NullServices services;
+        ui::Application app(services);
+        EXPECT_FALSE(app.handle(c.fail));
+        EXPECT_EQ(services.errors, std::vector<std::string>{c.shown});
+    }
 }
 
 TEST(ReportTextTest, AFullStopIsAddedAfterCharactersThatSortAfterIt) {

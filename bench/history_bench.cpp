@@ -54,8 +54,13 @@ void strokesWithHistory(benchmark::State& state, const std::vector<Path>& stroke
         benchmark::DoNotOptimize(picture.row(0));
         benchmark::ClobberMemory();
     }
-    if (!history.canUndo())
+    if (!history.canUndo()) {
         state.SkipWithError("the strokes left nothing to undo");
+        return;
+    }
+    // What the history keeps for one of these strokes, bookkeeping included.
+    state.counters["bytes_per_step"] =
+        static_cast<double>(history.bytes()) / static_cast<double>(history.steps());
 }
 
 // The long stroke of the stroke cases: 2,000 moves over the whole painting.
@@ -124,16 +129,18 @@ void undoClear(benchmark::State& state) {
     graphics::Bitmap picture = drawing;
     painting::History history;
     recordClear(history, picture);
+    const std::size_t kept = history.bytes();
     const graphics::Bitmap cleared = picture;
     const std::size_t pixelBytes = picture.stride() * picture.height();
     const graphics::Rect whole{0, 0, paintingWidth, paintingHeight};
     // The old bytes of the whole painting are kept, and undo and redo are exact.
-    if (history.bytes() < pixelBytes || history.undo(picture) != whole ||
+    if (kept < pixelBytes || history.undo(picture) != whole ||
         !samePixelBytes(picture, drawing) || history.redo(picture) != whole ||
         !samePixelBytes(picture, cleared) || history.undo(picture) != whole) {
         state.SkipWithError("the Clear does not cover the painting or is not undone exactly");
         return;
     }
+    state.counters["bytes_per_step"] = static_cast<double>(kept);
     for (auto _ : state) {
         state.PauseTiming();
         recordClear(history, picture);

@@ -24,14 +24,20 @@ namespace {
 
 using Path = std::vector<graphics::Point>;
 
-// One stroke as one step: the history draws each segment with the canvas as
-// it records it, and the release ends the step.
+// One stroke as one step, as the painting records it: the history is told of
+// each segment before the canvas draws it, the thinnest pen noting its pixels
+// as it writes them, and of what it drew after; the release ends the step.
 void recordStroke(painting::History& history, graphics::Canvas& canvas, graphics::Bitmap& picture,
                   const Path& path) {
     history.beginStep();
     canvas.moveTo(path.front());
-    for (std::size_t i = 1; i < path.size(); ++i)
-        history.drawLine(picture, canvas, path[i]);
+    for (std::size_t i = 1; i < path.size(); ++i) {
+        graphics::PixelWrite* notes =
+            history.aboutToDrawLine(picture, canvas.penPos(), path[i], canvas.pen.width);
+        const graphics::Rect drawn =
+            notes != nullptr ? canvas.thinLineTo(path[i], notes) : canvas.lineTo(path[i]);
+        history.lineDrawn(notes, drawn);
+    }
     history.endStep(picture);
 }
 
@@ -54,8 +60,13 @@ void strokesWithHistory(benchmark::State& state, const std::vector<Path>& stroke
         benchmark::DoNotOptimize(picture.row(0));
         benchmark::ClobberMemory();
     }
-    if (!history.canUndo())
+    if (!history.canUndo()) {
         state.SkipWithError("the strokes left nothing to undo");
+        return;
+    }
+    // What the history keeps for one of these strokes, bookkeeping included.
+    state.counters["bytes_per_step"] =
+        static_cast<double>(history.bytes()) / static_cast<double>(history.steps());
 }
 
 // The long stroke of the stroke cases: 2,000 moves over the whole painting.
@@ -124,16 +135,18 @@ void undoClear(benchmark::State& state) {
     graphics::Bitmap picture = drawing;
     painting::History history;
     recordClear(history, picture);
+    const std::size_t kept = history.bytes();
     const graphics::Bitmap cleared = picture;
     const std::size_t pixelBytes = picture.stride() * picture.height();
     const graphics::Rect whole{0, 0, paintingWidth, paintingHeight};
     // The old bytes of the whole painting are kept, and undo and redo are exact.
-    if (history.bytes() < pixelBytes || history.undo(picture) != whole ||
-        !samePixelBytes(picture, drawing) || history.redo(picture) != whole ||
-        !samePixelBytes(picture, cleared) || history.undo(picture) != whole) {
+    if (kept < pixelBytes || history.undo(picture) != whole || !samePixelBytes(picture, drawing) ||
+        history.redo(picture) != whole || !samePixelBytes(picture, cleared) ||
+        history.undo(picture) != whole) {
         state.SkipWithError("the Clear does not cover the painting or is not undone exactly");
         return;
     }
+    state.counters["bytes_per_step"] = static_cast<double>(kept);
     for (auto _ : state) {
         state.PauseTiming();
         recordClear(history, picture);

@@ -22,7 +22,7 @@ MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder
         controls_.painting.pictureChanged(area);
     };
     painting_.onReplaced = [this] { controls_.painting.show(painting_.picture()); };
-    painting_.onHistoryChanged = [this] { showWhatUndoCanDo(); };
+    painting_.setOnUndoRedoChanged([this] { showWhatUndoCanDo(); });
     buildMenu();
     wire();
 }

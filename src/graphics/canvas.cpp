@@ -3,7 +3,6 @@
 #include "graphics/line_raster.h"
 #include "graphics/thin_line.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -99,15 +98,6 @@ Rect Canvas::lineTo(Point p) {
                                 [&](int y, int x0, int x1) { bitmap.fillSpan(y, x0, x1, raw); });
     }
     return r;
-}
-
-std::size_t Canvas::thinLineMostPixels(Point p) const {
-    // One pixel per step along the longer side, within the bitmap.
-    const std::int64_t along =
-        std::max(std::abs(std::int64_t{p.x} - penPos_.x), std::abs(std::int64_t{p.y} - penPos_.y));
-    return static_cast<std::size_t>(
-               std::min<std::int64_t>(along, bitmap_->width() + bitmap_->height())) +
-           1;
 }
 
 Rect Canvas::thinLineTo(Point p, PixelWrite*& notes) {

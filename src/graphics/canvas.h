@@ -52,9 +52,9 @@ public:
     // lineTo() with the thinnest pen, whatever the pen's width, that notes each
     // pixel it writes and its value before, in order, from `notes` on, in the
     // same pass; `notes` ends past the last. There must be room for
-    // thinLineMostPixels(p) of them.
+    // thinLinePixelsAtMost(penPos(), p, the bitmap's bounds) of them
+    // (graphics/thin_line.h).
     Rect thinLineTo(Point p, PixelWrite*& notes);
-    std::size_t thinLineMostPixels(Point p) const;
     // Fills [left, right) x [top, bottom) with the brush and draws its border with
     // the pen centred on the rectangle's outline. The pen position is untouched.
     Rect rectangle(int left, int top, int right, int bottom);

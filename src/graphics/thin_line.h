@@ -2,6 +2,8 @@
 
 #include "graphics/geometry.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -26,6 +28,16 @@ inline std::int64_t floorDiv(Wide n, std::int64_t d) {
 }
 
 } // namespace thin_line
+
+// The most pixels of the one-pixel line from a to b that lie inside clip: one
+// per step along the longer axis, no more than cross the clip.
+inline std::size_t thinLinePixelsAtMost(Point a, Point b, const Rect& clip) {
+    const std::int64_t dx = std::int64_t{b.x} - a.x, dy = std::int64_t{b.y} - a.y;
+    const std::int64_t along = std::max(dx < 0 ? -dx : dx, dy < 0 ? -dy : dy);
+    return static_cast<std::size_t>(std::min<std::int64_t>(
+               along, std::int64_t{clip.right} - clip.left + clip.bottom - clip.top)) +
+           1;
+}
 
 // Calls pixel(x, y) for every pixel of the one-pixel line from a to b that lies
 // inside clip: one pixel per step along the longer axis, both ends included, the

@@ -1,10 +1,15 @@
 #include "painting/history.h"
 
+#include "graphics/thin_line.h"
+
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace painting {
 
@@ -22,8 +27,112 @@ graphics::Rect lineArea(graphics::Point from, graphics::Point to, int penWidth) 
             bound(std::int64_t{std::max(from.y, to.y)} + w + 1)};
 }
 
+namespace {
+
+void swapBytes(std::uint8_t* a, std::uint8_t* b, std::size_t count) {
+    std::size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        std::uint8_t x[16], y[16];
+        std::memcpy(x, a + i, 16);
+        std::memcpy(y, b + i, 16);
+        std::memcpy(a + i, y, 16);
+        std::memcpy(b + i, x, 16);
+    }
+    for (; i < count; ++i)
+        std::swap(a[i], b[i]);
+}
+
+// The rows of a cell in the order they are compared: the middle one first,
+// then those at the quarters, and so on, since a line through a cell most
+// likely crosses its middle, and a change found ends the comparison.
+constexpr auto rowOrder = [] {
+    std::array<std::uint8_t, History::cellSize> order{};
+    for (unsigned i = 0; i < order.size(); ++i)
+        for (unsigned bit = 1, mirrored = order.size() / 2; bit < order.size();
+             bit <<= 1, mirrored >>= 1)
+            if (i & bit)
+                order[i] = static_cast<std::uint8_t>(order[i] | mirrored);
+    for (std::uint8_t& row : order)
+        row ^= History::cellSize / 2;
+    return order;
+}();
+
+// Whether pixel x of two rows in the same format holds the same value.
+bool samePixel(const std::uint8_t* a, const std::uint8_t* b, std::size_t x, int bitsPerPixel) {
+    if (bitsPerPixel >= 8) {
+        const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel) / 8;
+        return std::memcmp(a + x * bytes, b + x * bytes, bytes) == 0;
+    }
+    const std::size_t bit = x * static_cast<std::size_t>(bitsPerPixel);
+    const unsigned shift = 8 - bitsPerPixel - bit % 8;
+    const unsigned mask = ((1u << bitsPerPixel) - 1) << shift;
+    return ((a[bit / 8] ^ b[bit / 8]) & mask) == 0;
+}
+
+} // namespace
+
 History::History(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
+
+template <class Operation> auto History::guarded(Operation&& operation) {
+    const bool couldUndo = canUndo(), couldRedo = canRedo();
+    const auto announce = [&] {
+        if ((canUndo() != couldUndo || canRedo() != couldRedo) && onUndoRedoChanged)
+            onUndoRedoChanged();
+    };
+    using Result = std::invoke_result_t<Operation>;
+    if constexpr (std::is_void_v<Result>) {
+        try {
+            operation();
+        } catch (const std::bad_alloc&) {
+            loseOpenStep();
+        }
+        announce();
+    } else {
+        Result result{};
+        try {
+            result = operation();
+        } catch (const std::bad_alloc&) {
+            loseOpenStep();
+        }
+        announce();
+        return result;
+    }
+}
+
+template <class OnCells, class OnPixel>
+void History::forEachRecord(Step& step, Order order, OnCells&& onCells, OnPixel&& onPixel) {
+    const bool newestFirst = order == Order::newestFirst;
+    const std::size_t records = step.records.size();
+    for (std::size_t r = 0; r < records; ++r) {
+        const Record& record = step.records[newestFirst ? records - 1 - r : r];
+        if (record.kind == Kind::cells) {
+            onCells(record);
+            continue;
+        }
+        PixelWrite* writes = pixelsOf(step, record);
+        for (std::size_t i = 0; i < record.count; ++i)
+            onPixel(writes[newestFirst ? record.count - 1 - i : i]);
+    }
+}
+
+History::PixelWrite* History::pixelsOf(Step& step, const Record& record) {
+    return reinterpret_cast<PixelWrite*>(bytesOf(step, record));
+}
+
+std::uint8_t* History::bytesOf(Step& step, const Record& record) {
+    return step.pages[record.page].data() + record.offset;
+}
+
+void History::loseOpenStep() {
+    // Without the old pixels the open step cannot be undone, and the older
+    // steps no longer lead to the picture as it will be. A step that was
+    // closing stays closed.
+    const bool open = open_;
+    forgetAll();
+    open_ = open;
+    lost_ = open;
+}
 
 void History::beginStep() {
     if (open_)
@@ -45,12 +154,9 @@ bool History::adopt(const graphics::Bitmap& picture) {
     // Saved bytes of another geometry cannot be written into this picture; and
     // once part of the open step is lost, undoing the rest would give a
     // picture that never was.
-    const bool lost = lost_ || (open_ && !openBatches_.empty());
+    const bool lost = lost_ || (open_ && !openStep_.records.empty());
     const bool open = open_;
-    steps_.clear();
-    applied_ = 0;
-    bytes_ = 0;
-    forgetOpenStep();
+    forgetAll();
     open_ = open;
     lost_ = lost;
 
@@ -62,33 +168,33 @@ bool History::adopt(const graphics::Bitmap& picture) {
     const auto cellsDown = static_cast<std::size_t>((picture.height() + cellSize - 1) / cellSize);
     savedIn_.assign(cellsAcross_ * cellsDown, 0);
     generation_ = 1;
+    // Pages hold a whole row of cells, which a Clear fills them with, and
+    // the pixels of the longest thin line; at least 64 KiB, so that a stroke
+    // takes few of them.
+    const std::size_t thinLine =
+        (static_cast<std::size_t>(picture.width()) + picture.height() + 1) * sizeof(PixelWrite);
+    pageBytes_ =
+        std::max({std::size_t{64} << 10, rowBytes_ * cellSize, thinLine + alignof(PixelWrite)});
     return !lost_;
 }
 
-History::Span History::span(const Piece& piece) const {
-    const std::size_t left = piece.firstCell * cellBytes_;
-    const int top = static_cast<int>(piece.cellRow) * cellSize;
-    return {left, std::min(left + piece.cellCount * cellBytes_, rowBytes_), top,
+bool History::recording(const graphics::Bitmap& picture) {
+    beginStep();
+    return !lost_ && (matches(picture) || adopt(picture));
+}
+
+History::Span History::span(std::uint32_t firstCell, std::uint32_t count) const {
+    const std::size_t left = firstCell % cellsAcross_ * cellBytes_;
+    const int top = static_cast<int>(firstCell / cellsAcross_) * cellSize;
+    return {left, std::min(left + count * cellBytes_, rowBytes_), top,
             std::min(top + cellSize, geometry_.height)};
 }
 
-void History::save(const graphics::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
-                   std::uint32_t cellCount) {
-    Piece piece{cellRow, firstCell, cellCount, false, openBytes_.size(), 0, 0};
-    const Span s = span(piece);
-    piece.beforeStride = s.width();
-    openBytes_.reserveMore(s.size());
-    addToBatch(false, openPieces_.size(), 1);
-    openPieces_.push_back(piece);
-    std::uint8_t* out = openBytes_.data() + openBytes_.size();
-    const std::size_t width = s.width();
-    // The rows lie a picture's row apart, each likely out of the nearest
-    // caches: asked for all at once, they arrive together.
-    prefetchRows(picture, s);
-    for (int y = s.top; y < s.bottom; ++y, out += width)
-        std::memcpy(out, picture.row(y) + s.left, width);
-    openBytes_.grow(s.size());
-    std::fill_n(savedIn_.begin() + cellRow * cellsAcross_ + firstCell, cellCount, generation_);
+graphics::Rect History::cellsRect(std::uint32_t firstCell, std::uint32_t count) const {
+    const int left = static_cast<int>(firstCell % cellsAcross_) * cellSize;
+    const int top = static_cast<int>(firstCell / cellsAcross_) * cellSize;
+    return {left, top, std::min(left + static_cast<int>(count) * cellSize, geometry_.width),
+            std::min(top + cellSize, geometry_.height)};
 }
 
 void History::prefetchRows(const graphics::Bitmap& picture, const Span& s) {
@@ -101,16 +207,39 @@ void History::prefetchRows(const graphics::Bitmap& picture, const Span& s) {
     }
 }
 
-bool History::recording(const graphics::Bitmap& picture) {
-    beginStep();
-    return !lost_ && (matches(picture) || adopt(picture));
+History::Record History::roomFor(Kind kind, std::size_t size) {
+    auto& pages = openStep_.pages;
+    // Pixel records start on a boundary of their own.
+    const auto padding = [&] {
+        return kind == Kind::pixels
+                   ? (alignof(PixelWrite) - pages.back().size() % alignof(PixelWrite)) %
+                         alignof(PixelWrite)
+                   : 0;
+    };
+    if (pages.empty() || pages.back().room() < padding() + size)
+        pages.emplace_back(pageBytes_);
+    pages.back().grow(padding());
+    Record room;
+    room.kind = kind;
+    room.page = static_cast<std::uint32_t>(pages.size() - 1);
+    room.offset = static_cast<std::uint32_t>(pages.back().size());
+    return room;
 }
 
-void History::addToBatch(bool pixels, std::size_t first, std::size_t count) {
-    if (!openBatches_.empty() && openBatches_.back().pixels == pixels)
-        openBatches_.back().count += count;
-    else
-        openBatches_.push_back({pixels, first, count});
+void History::save(const graphics::Bitmap& picture, std::uint32_t firstCell, std::uint32_t count) {
+    const Span s = span(firstCell, count);
+    Record saved = roomFor(Kind::cells, s.size());
+    saved.firstCell = firstCell;
+    saved.count = count;
+    // The rows lie a picture's row apart, each likely out of the nearest
+    // caches: asked for all at once, they arrive together.
+    prefetchRows(picture, s);
+    std::uint8_t* out = bytesOf(openStep_, saved);
+    for (int y = s.top; y < s.bottom; ++y, out += s.width())
+        std::memcpy(out, picture.row(y) + s.left, s.width());
+    openStep_.pages.back().grow(s.size());
+    openStep_.records.push_back(saved);
+    std::fill_n(savedIn_.begin() + firstCell, count, generation_);
 }
 
 void History::saveCells(const graphics::Bitmap& picture, std::uint32_t row, int left, int right) {
@@ -118,7 +247,7 @@ void History::saveCells(const graphics::Bitmap& picture, std::uint32_t row, int 
     const auto end =
         static_cast<std::uint32_t>((std::min(right, geometry_.width) - 1) / cellSize) + 1;
     const std::uint8_t* stamps = savedIn_.data() + row * cellsAcross_;
-    // Each run of cells not yet saved becomes one piece.
+    // Each run of cells not yet saved is saved together.
     for (std::uint32_t cell = first; cell < end;) {
         if (stamps[cell] == generation_) {
             ++cell;
@@ -127,39 +256,72 @@ void History::saveCells(const graphics::Bitmap& picture, std::uint32_t row, int 
         std::uint32_t runEnd = cell + 1;
         while (runEnd < end && stamps[runEnd] != generation_)
             ++runEnd;
-        save(picture, row, cell, runEnd - cell);
+        save(picture, row * cellsAcross_ + cell, runEnd - cell);
         cell = runEnd;
     }
 }
 
-void History::aboutToChange(const graphics::Bitmap& picture, const graphics::Rect& area) {
-    if (!recording(picture))
-        return;
-    const graphics::Rect r = area.intersected({0, 0, geometry_.width, geometry_.height});
-    if (r.empty())
-        return;
-    openArea_ = openArea_.united(r);
-    saveRectangle(picture, r);
-}
-
 void History::saveRectangle(const graphics::Bitmap& picture, const graphics::Rect& r) {
-    try {
-        for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row)
-            saveCells(picture, static_cast<std::uint32_t>(row), r.left, r.right);
-    } catch (const std::bad_alloc&) {
-        loseOpenStep();
-    }
+    for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row)
+        saveCells(picture, static_cast<std::uint32_t>(row), r.left, r.right);
 }
 
-void History::aboutToDrawWideLine(const graphics::Bitmap& picture, graphics::Point from,
-                                  graphics::Point to, int penWidth) {
-    if (!recording(picture))
+void History::aboutToChange(const graphics::Bitmap& picture, const graphics::Rect& area) {
+    guarded([&] {
+        if (!recording(picture))
+            return;
+        const graphics::Rect r = area.intersected({0, 0, geometry_.width, geometry_.height});
+        if (r.empty())
+            return;
+        openStep_.area = openStep_.area.united(r);
+        saveRectangle(picture, r);
+    });
+}
+
+graphics::PixelWrite* History::aboutToDrawLine(const graphics::Bitmap& picture,
+                                               graphics::Point from, graphics::Point to,
+                                               int penWidth) {
+    return guarded([&]() -> PixelWrite* {
+        if (!recording(picture))
+            return nullptr;
+        if (penWidth <= 1)
+            return roomForThinLine(from, to);
+        saveCellsAlongLine(picture, from, to, penWidth);
+        return nullptr;
+    });
+}
+
+History::PixelWrite* History::roomForThinLine(graphics::Point from, graphics::Point to) {
+    const std::size_t room =
+        graphics::thinLinePixelsAtMost(from, to, {0, 0, geometry_.width, geometry_.height}) *
+        sizeof(PixelWrite);
+    // The pixels of a stroke's lines go on in the last record while its page
+    // has room; a record's bytes end where its page's do.
+    auto& records = openStep_.records;
+    if (records.empty() || records.back().kind != Kind::pixels ||
+        openStep_.pages.back().room() < room)
+        records.push_back(roomFor(Kind::pixels, room));
+    Page& page = openStep_.pages.back();
+    return reinterpret_cast<PixelWrite*>(page.data() + page.size());
+}
+
+void History::lineDrawn(const graphics::PixelWrite* notesEnd, const graphics::Rect& drawn) {
+    openStep_.area = openStep_.area.united(drawn);
+    if (notesEnd == nullptr)
         return;
+    Page& page = openStep_.pages.back();
+    const auto written = static_cast<std::size_t>(
+        notesEnd - reinterpret_cast<PixelWrite*>(page.data() + page.size()));
+    openStep_.records.back().count += static_cast<std::uint32_t>(written);
+    page.grow(written * sizeof(PixelWrite));
+}
+
+void History::saveCellsAlongLine(const graphics::Bitmap& picture, graphics::Point from,
+                                 graphics::Point to, int penWidth) {
     const graphics::Rect r =
         lineArea(from, to, penWidth).intersected({0, 0, geometry_.width, geometry_.height});
     if (r.empty())
         return;
-    openArea_ = openArea_.united(r);
     const std::int64_t dx = std::int64_t{to.x} - from.x, dy = std::int64_t{to.y} - from.y;
     if (std::abs(dx) <= cellSize || std::abs(dy) <= cellSize) {
         // A line short along either side fills most of its rectangle's cells anyway.
@@ -174,221 +336,90 @@ void History::aboutToDrawWideLine(const graphics::Bitmap& picture, graphics::Poi
     const double reach = penWidth / 2 + 1;
     const double ax = from.x, ay = from.y;
     const double perRow = 1.0 / static_cast<double>(dy);
-    try {
-        for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row) {
-            const double top = row * cellSize - reach, bottom = (row + 1) * cellSize + reach;
-            const double ta = (top - ay) * perRow, tb = (bottom - ay) * perRow;
-            const double t0 = std::max(0.0, std::min(ta, tb));
-            const double t1 = std::min(1.0, std::max(ta, tb));
-            if (t0 > t1)
-                continue;
-            const double x0 = ax + t0 * static_cast<double>(dx),
-                         x1 = ax + t1 * static_cast<double>(dx);
-            const double left = std::max(std::min(x0, x1) - reach, static_cast<double>(r.left));
-            const double right =
-                std::min(std::max(x0, x1) + reach + 1, static_cast<double>(r.right));
-            if (left < right)
-                saveCells(picture, static_cast<std::uint32_t>(row), static_cast<int>(left),
-                          static_cast<int>(std::ceil(right)));
-        }
-    } catch (const std::bad_alloc&) {
-        loseOpenStep();
-    }
-}
-
-void History::loseOpenStep() {
-    // Without the old pixels this step cannot be undone, and the older steps
-    // no longer lead to the picture as it will be.
-    clear();
-    open_ = true;
-    lost_ = true;
-}
-
-graphics::Rect History::drawLine(graphics::Bitmap& picture, graphics::Canvas& canvas,
-                                 graphics::Point to) {
-    const graphics::Point from = canvas.penPos();
-    if (canvas.pen.width > 1) {
-        aboutToDrawWideLine(picture, from, to, canvas.pen.width);
-        return canvas.lineTo(to);
-    }
-    if (!recording(picture))
-        return canvas.lineTo(to);
-    try {
-        openPixels_.reserveMore(canvas.thinLineMostPixels(to));
-    } catch (const std::bad_alloc&) {
-        loseOpenStep();
-        return canvas.lineTo(to);
-    }
-    const std::size_t first = openPixels_.size();
-    PixelWrite* out = openPixels_.data() + first;
-    const graphics::Rect drawn = canvas.thinLineTo(to, out);
-    const auto written = static_cast<std::size_t>(out - (openPixels_.data() + first));
-    openPixels_.grow(written);
-    openArea_ = openArea_.united(drawn);
-    if (written > 0) {
-        try {
-            addToBatch(true, first, written);
-        } catch (const std::bad_alloc&) {
-            loseOpenStep();
-        }
-    }
-    return drawn;
-}
-
-namespace {
-
-// The first byte of [from, to) where a and b differ, or to. Most rows of a
-// piece differ in a few cells or in none, and memcmp() finds that out fastest.
-std::size_t firstDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
-                            std::size_t to) {
-    if (from >= to || std::memcmp(a + from, b + from, to - from) == 0)
-        return to;
-    for (; from + 8 <= to; from += 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + from, 8);
-        std::memcpy(&y, b + from, 8);
-        if (x != y)
-            break;
-    }
-    while (from < to && a[from] == b[from])
-        ++from;
-    return from;
-}
-
-// One past the last byte of [from, to) where a and b differ, or from.
-std::size_t endOfDifference(const std::uint8_t* a, const std::uint8_t* b, std::size_t from,
-                            std::size_t to) {
-    if (from >= to || std::memcmp(a + from, b + from, to - from) == 0)
-        return from;
-    for (; to >= from + 8; to -= 8) {
-        std::uint64_t x, y;
-        std::memcpy(&x, a + to - 8, 8);
-        std::memcpy(&y, b + to - 8, 8);
-        if (x != y)
-            break;
-    }
-    while (to > from && a[to - 1] == b[to - 1])
-        --to;
-    return to;
-}
-
-} // namespace
-
-History::ChangedCells History::changedCells(const graphics::Bitmap& picture,
-                                            const Piece& saved) const {
-    const Span s = span(saved);
-    prefetchRows(picture, s);
-    const std::size_t width = s.width();
-    const std::uint8_t* before = openBytes_.data() + saved.before;
-    // The changed bytes seen so far, [first, end); each further row needs
-    // looking at only outside them.
-    std::size_t first = width, end = 0;
-    for (int y = s.top; y < s.bottom && (first > 0 || end < width); ++y, before += width) {
-        const std::uint8_t* now = picture.row(y) + s.left;
-        if (first >= end) {
-            first = firstDifference(before, now, 0, width);
-            end = first < width ? endOfDifference(before, now, first, width) : 0;
+    for (int row = r.top / cellSize; row <= (r.bottom - 1) / cellSize; ++row) {
+        const double top = row * cellSize - reach, bottom = (row + 1) * cellSize + reach;
+        const double ta = (top - ay) * perRow, tb = (bottom - ay) * perRow;
+        const double t0 = std::max(0.0, std::min(ta, tb));
+        const double t1 = std::min(1.0, std::max(ta, tb));
+        if (t0 > t1)
             continue;
-        }
-        first = firstDifference(before, now, 0, first);
-        end = endOfDifference(before, now, end, width);
+        const double x0 = ax + t0 * static_cast<double>(dx), x1 = ax + t1 * static_cast<double>(dx);
+        const double left = std::max(std::min(x0, x1) - reach, static_cast<double>(r.left));
+        const double right = std::min(std::max(x0, x1) + reach + 1, static_cast<double>(r.right));
+        if (left < right)
+            saveCells(picture, static_cast<std::uint32_t>(row), static_cast<int>(left),
+                      static_cast<int>(std::ceil(right)));
     }
-    if (first >= end)
-        return {};
-    return {saved.firstCell + static_cast<std::uint32_t>(first / cellBytes_),
-            saved.firstCell + static_cast<std::uint32_t>((end - 1) / cellBytes_)};
 }
 
-History::Step History::keepChangedCells(const graphics::Bitmap& picture) {
-    // First the cells each piece changed, so the step's blocks are made to measure.
-    Step step;
-    std::vector<const Piece*> sources;
-    std::size_t beforeSize = 0, afterSize = 0;
-    graphics::Rect changedCellsArea;
-    for (const Piece& saved : openPieces_) {
-        const ChangedCells changed = changedCells(picture, saved);
-        if (!changed.any())
-            continue;
-        Piece kept{saved.cellRow, changed.first, changed.last - changed.first + 1, false, 0, 0,
-                   afterSize};
-        const Span s = span(kept);
-        kept.rowsAlike = rowsAlike(picture, s);
-        beforeSize += s.size();
-        afterSize += kept.rowsAlike ? s.width() : s.size();
-        changedCellsArea = changedCellsArea.united(
-            graphics::Rect{static_cast<int>(kept.firstCell) * cellSize, s.top,
-                           static_cast<int>(kept.firstCell + kept.cellCount) * cellSize, s.bottom});
-        step.pieces.push_back(kept);
-        sources.push_back(&saved);
-    }
-    if (step.pieces.empty())
-        return step;
-    step.after = std::make_unique_for_overwrite<std::uint8_t[]>(afterSize);
-    for (std::size_t i = 0; i < step.pieces.size(); ++i) {
-        Piece& kept = step.pieces[i];
-        const Span s = span(kept);
-        if (kept.rowsAlike)
-            std::memcpy(step.after.get() + kept.after, picture.row(s.top) + s.left, s.width());
-    }
-    // When most of the room holds changed cells, as after a stroke, the step
-    // keeps the old bytes where they are and the next step gets new room;
-    // else they are copied, so a Clear of a little drawing keeps little.
-    std::size_t beforeHeld = beforeSize;
-    if (beforeSize * 4 >= openBytes_.capacity() * 3) {
-        beforeHeld = openBytes_.capacity();
-        step.before = openBytes_.handOver();
-        for (std::size_t i = 0; i < step.pieces.size(); ++i) {
-            Piece& kept = step.pieces[i];
-            const Piece& saved = *sources[i];
-            kept.before = saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
-            kept.beforeStride = saved.beforeStride;
-        }
-    } else {
-        step.before = std::make_unique_for_overwrite<std::uint8_t[]>(beforeSize);
-        std::size_t offset = 0;
-        for (std::size_t i = 0; i < step.pieces.size(); ++i) {
-            Piece& kept = step.pieces[i];
-            const Piece& saved = *sources[i];
-            const Span s = span(kept);
-            kept.before = offset;
-            kept.beforeStride = s.width();
-            const std::uint8_t* in =
-                openBytes_.data() + saved.before + (kept.firstCell - saved.firstCell) * cellBytes_;
-            std::uint8_t* out = step.before.get() + offset;
-            for (int y = s.top; y < s.bottom; ++y, in += saved.beforeStride, out += s.width())
-                std::memcpy(out, in, s.width());
-            offset += s.size();
-        }
-    }
-    step.batches.push_back({false, 0, step.pieces.size()});
-    step.area = openArea_.intersected(changedCellsArea);
-    step.bytes = beforeHeld + afterSize + step.pieces.capacity() * sizeof(Piece);
-    return step;
+bool History::cellChanged(const graphics::Bitmap& picture, const Record& saved,
+                          std::uint32_t cell) {
+    const Span run = span(saved.firstCell, saved.count);
+    const Span s = span(saved.firstCell + cell, 1);
+    const std::uint8_t* before = bytesOf(openStep_, saved) + (s.left - run.left);
+    for (const int row : rowOrder)
+        if (s.top + row < s.bottom &&
+            std::memcmp(before + row * run.width(), picture.row(s.top + row) + s.left, s.width()) !=
+                0)
+            return true;
+    return false;
 }
 
-bool History::rowsAlike(const graphics::Bitmap& picture, const Span& s) const {
+bool History::rowsAlike(const graphics::Bitmap& picture, const Span& s) {
     const std::uint8_t* first = picture.row(s.top) + s.left;
-    for (int y = s.top + 1; y < s.bottom; ++y)
-        if (std::memcmp(first, picture.row(y) + s.left, s.width()) != 0)
+    for (const int row : rowOrder)
+        if (s.top + row < s.bottom &&
+            std::memcmp(first, picture.row(s.top + row) + s.left, s.width()) != 0)
             return false;
     return true;
 }
 
-namespace {
-
-// Whether pixel x of two rows in the same format holds the same value.
-bool samePixel(const std::uint8_t* a, const std::uint8_t* b, std::size_t x, int bitsPerPixel) {
-    if (bitsPerPixel >= 8) {
-        const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel) / 8;
-        return std::memcmp(a + x * bytes, b + x * bytes, bytes) == 0;
+bool History::keepChangedCells(const graphics::Bitmap& picture) {
+    // Each pixel has one record here, so cells whose bytes are the picture's
+    // can go: a run is cut down to the cells from its first changed one to its
+    // last, or dropped. The kept ones move up to fill the room left, never
+    // onto bytes not yet moved.
+    Step& step = openStep_;
+    graphics::Rect changedArea;
+    std::size_t kept = 0;
+    std::uint32_t page = 0;
+    std::size_t used = 0;
+    for (Record saved : step.records) {
+        std::uint32_t first = 0, end = saved.count;
+        while (first < end && !cellChanged(picture, saved, first))
+            ++first;
+        while (end > first && !cellChanged(picture, saved, end - 1))
+            --end;
+        if (first == end)
+            continue;
+        const Span run = span(saved.firstCell, saved.count);
+        const Span s = span(saved.firstCell + first, end - first);
+        const std::uint8_t* in = bytesOf(step, saved) + (s.left - run.left);
+        if (pageBytes_ - used < s.size()) {
+            ++page;
+            used = 0;
+        }
+        saved.firstCell += first;
+        saved.count = end - first;
+        saved.page = page;
+        saved.offset = static_cast<std::uint32_t>(used);
+        saved.sameRowsAfter = rowsAlike(picture, s);
+        std::uint8_t* out = bytesOf(step, saved);
+        if (out != in || s.width() != run.width())
+            for (int y = s.top; y < s.bottom; ++y, in += run.width(), out += s.width())
+                std::memmove(out, in, s.width());
+        used += s.size();
+        changedArea = changedArea.united(cellsRect(saved.firstCell, saved.count));
+        step.records[kept++] = saved;
     }
-    const std::size_t bit = x * static_cast<std::size_t>(bitsPerPixel);
-    const unsigned shift = 8 - bitsPerPixel - bit % 8;
-    const unsigned mask = ((1u << bitsPerPixel) - 1) << shift;
-    return ((a[bit / 8] ^ b[bit / 8]) & mask) == 0;
+    step.records.resize(kept);
+    if (kept == 0)
+        return false;
+    step.pages.erase(step.pages.begin() + page + 1, step.pages.end());
+    step.pages.back().resize(used);
+    step.area = step.area.intersected(changedArea);
+    return true;
 }
-
-} // namespace
 
 bool History::anyChanged(const graphics::Bitmap& picture) {
     const auto width = static_cast<std::uint32_t>(geometry_.width);
@@ -397,9 +428,10 @@ bool History::anyChanged(const graphics::Bitmap& picture) {
     };
     // The first record of a step is the earliest of its pixels, and a stroke
     // has almost always changed the pixel it began on.
-    const Batch& first = openBatches_.front();
-    if (first.pixels ? now(openPixels_[first.first].index) != openPixels_[first.first].raw
-                     : changedCells(picture, openPieces_[first.first]).any())
+    const Record& first = openStep_.records.front();
+    if (first.kind == Kind::cells ? cellChanged(picture, first, 0)
+                                  : first.count > 0 && now(pixelsOf(openStep_, first)->index) !=
+                                                           pixelsOf(openStep_, first)->raw)
         return true;
     // Else a pixel changed when it differs from the value of its earliest
     // record; the later ones of the same pixel hold values of the step itself.
@@ -411,89 +443,64 @@ bool History::anyChanged(const graphics::Bitmap& picture) {
         word |= bit;
         return earliest;
     };
-    for (const Batch& batch : openBatches_) {
-        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-            if (batch.pixels) {
-                const PixelWrite& write = openPixels_[i];
-                if (firstTime(write.index) && now(write.index) != write.raw)
-                    return true;
-                continue;
-            }
-            const Piece& saved = openPieces_[i];
-            const Span s = span(saved);
-            const std::uint8_t* before = openBytes_.data() + saved.before;
-            const auto left = static_cast<std::uint32_t>(saved.firstCell) * cellSize;
-            const auto right = std::min(left + saved.cellCount * cellSize, width);
-            for (int y = s.top; y < s.bottom; ++y, before += s.width())
-                for (std::uint32_t x = left; x < right; ++x)
-                    if (firstTime(static_cast<std::uint32_t>(y) * width + x) &&
-                        !samePixel(before, picture.row(y) + s.left, x - left,
-                                   geometry_.bitsPerPixel))
-                        return true;
-        }
-    }
-    return false;
+    bool changed = false;
+    forEachRecord(
+        openStep_, Order::oldestFirst,
+        [&](const Record& saved) {
+            const graphics::Rect r = cellsRect(saved.firstCell, saved.count);
+            const Span s = span(saved.firstCell, saved.count);
+            const std::uint8_t* before = bytesOf(openStep_, saved);
+            for (int y = r.top; y < r.bottom && !changed; ++y, before += s.width())
+                for (int x = r.left; x < r.right; ++x)
+                    changed |=
+                        firstTime(static_cast<std::uint32_t>(y) * width +
+                                  static_cast<std::uint32_t>(x)) &&
+                        !samePixel(before, picture.row(y) + s.left,
+                                   static_cast<std::size_t>(x - r.left), geometry_.bitsPerPixel);
+        },
+        [&](const PixelWrite& write) {
+            changed |= !changed && firstTime(write.index) && now(write.index) != write.raw;
+        });
+    return changed;
 }
 
-History::Step History::keepAll(const graphics::Bitmap& picture) {
-    Step step;
-    if (!anyChanged(picture))
-        return step;
-    step.batches = openBatches_;
-    // Like the cells: a nearly full buffer of pixel writes goes to the step
-    // as it is, one with much room to spare is copied.
-    const std::size_t pixels = openPixels_.size(), cellBytes = openBytes_.size();
-    std::size_t pixelsHeld = pixels;
-    step.pixelsAfter = std::make_unique_for_overwrite<std::uint32_t[]>(pixels);
-    if (pixels * 4 >= openPixels_.capacity() * 3) {
-        pixelsHeld = openPixels_.capacity();
-        step.pixels = openPixels_.handOver();
-    } else {
-        step.pixels = std::make_unique_for_overwrite<PixelWrite[]>(pixels);
-        std::copy_n(openPixels_.data(), pixels, step.pixels.get());
+void History::closeStep(const graphics::Bitmap& picture) {
+    if (!open_)
+        return;
+    // Closing: should memory run out from here on, no step stays open.
+    open_ = false;
+    Step& step = openStep_;
+    const bool recorded = !lost_ && !step.records.empty();
+    const bool anyPixels =
+        std::any_of(step.records.begin(), step.records.end(),
+                    [](const Record& record) { return record.kind == Kind::pixels; });
+    if (recorded && !matches(picture)) {
+        adopt(picture); // what was saved no longer fits the picture
+    } else if (recorded && (anyPixels ? anyChanged(picture) : keepChangedCells(picture))) {
+        // Records of both kinds may overlap, so a step with pixel records
+        // keeps them all.
+        // A page with much room left, where a long run did not fit, or the
+        // last, is cut to what it holds.
+        for (Page& page : step.pages)
+            if (page.room() > pageBytes_ / 4 || &page == &step.pages.back())
+                page.cutToSize();
+        step.records.shrink_to_fit();
+        step.pages.shrink_to_fit();
+        step.bytes = sizeof(Step) + step.records.capacity() * sizeof(Record) +
+                     step.pages.capacity() * sizeof(step.pages.front());
+        for (const auto& page : step.pages)
+            step.bytes += page.bytes();
+        dropRedoSteps();
+        steps_.push_back(std::move(step));
+        bytes_ += steps_.back().bytes;
+        applied_ = steps_.size();
+        dropOldestBeyondBounds();
     }
-    step.pieces = openPieces_;
-    step.before = std::make_unique_for_overwrite<std::uint8_t[]>(cellBytes);
-    std::copy_n(openBytes_.data(), cellBytes, step.before.get());
-    step.after = std::make_unique_for_overwrite<std::uint8_t[]>(cellBytes);
-    for (Piece& piece : step.pieces)
-        piece.after = piece.before;
-    step.area = openArea_;
-    step.bytes = pixelsHeld * sizeof(PixelWrite) + pixels * sizeof(std::uint32_t) +
-                 step.pieces.capacity() * sizeof(Piece) + 2 * cellBytes +
-                 step.batches.capacity() * sizeof(Batch);
-    return step;
+    forgetOpenStep();
 }
 
 void History::endStep(const graphics::Bitmap& picture) {
-    if (!open_)
-        return;
-    const bool recorded = !lost_ && !openBatches_.empty();
-    const bool fits = matches(picture);
-    Step step;
-    try {
-        if (recorded && fits)
-            step = openBatches_.size() == 1 && !openBatches_.front().pixels
-                       ? keepChangedCells(picture)
-                       : keepAll(picture);
-    } catch (const std::bad_alloc&) {
-        clear(); // the older steps no longer lead to the picture as it is
-        return;
-    }
-    forgetOpenStep();
-    if (!recorded)
-        return;
-    if (!fits) {
-        adopt(picture); // what was saved no longer fits the picture
-        return;
-    }
-    if (step.batches.empty())
-        return;
-    dropRedoSteps();
-    bytes_ += step.bytes;
-    steps_.push_back(std::move(step));
-    applied_ = steps_.size();
-    dropOldestBeyondBounds();
+    guarded([&] { closeStep(picture); });
 }
 
 void History::dropRedoSteps() {
@@ -513,107 +520,79 @@ void History::dropOldestBeyondBounds() {
     }
 }
 
-void History::takeAfter(const graphics::Bitmap& picture, Step& step, const Batch& batch) const {
-    if (batch.pixels) {
-        const auto width = static_cast<std::uint32_t>(geometry_.width);
-        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-            const std::uint32_t index = step.pixels[i].index;
-            step.pixelsAfter[i] =
-                picture.rawPixel(static_cast<int>(index % width), static_cast<int>(index / width));
+void History::swapCells(graphics::Bitmap& picture, Step& step, const Record& saved,
+                        Order order) const {
+    const Span s = span(saved.firstCell, saved.count);
+    std::uint8_t* bytes = bytesOf(step, saved);
+    swapBytes(picture.row(s.top) + s.left, bytes, s.width());
+    for (int y = s.top + 1; y < s.bottom; ++y) {
+        std::uint8_t* row = picture.row(y) + s.left;
+        std::uint8_t* kept = bytes + static_cast<std::size_t>(y - s.top) * s.width();
+        if (!saved.sameRowsAfter) {
+            swapBytes(row, kept, s.width());
+        } else if (order == Order::newestFirst) {
+            // Undone: the record's first row, swapped above, stands for all.
+            std::memcpy(row, kept, s.width());
+        } else {
+            std::memcpy(kept, row, s.width());
+            std::memcpy(row, picture.row(s.top) + s.left, s.width());
         }
-        return;
-    }
-    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-        const Piece& piece = step.pieces[i];
-        if (piece.rowsAlike)
-            continue;
-        const Span s = span(piece);
-        std::uint8_t* out = step.after.get() + piece.after;
-        for (int y = s.top; y < s.bottom; ++y, out += s.width())
-            std::memcpy(out, picture.row(y) + s.left, s.width());
     }
 }
 
-void History::write(graphics::Bitmap& picture, const Step& step, const Batch& batch,
-                    bool before) const {
-    if (batch.pixels) {
-        const auto width = static_cast<std::uint32_t>(geometry_.width);
-        const auto set = [&](std::size_t i) {
-            const std::uint32_t index = step.pixels[i].index;
-            picture.setRawPixel(static_cast<int>(index % width), static_cast<int>(index / width),
-                                before ? step.pixels[i].raw : step.pixelsAfter[i]);
-        };
-        // Back to the earliest value, or on to the latest.
-        if (before)
-            for (std::size_t i = batch.first + batch.count; i-- > batch.first;)
-                set(i);
-        else
-            for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
-                set(i);
-        return;
-    }
-    for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
-        const Piece& piece = step.pieces[i];
-        const Span s = span(piece);
-        const std::uint8_t* in =
-            before ? step.before.get() + piece.before : step.after.get() + piece.after;
-        // The one row of alike rows stands for every row.
-        const std::size_t rowStep = before ? piece.beforeStride : piece.rowsAlike ? 0 : s.width();
-        for (int y = s.top; y < s.bottom; ++y, in += rowStep)
-            std::memcpy(picture.row(y) + s.left, in, s.width());
-    }
+void History::swapRecords(graphics::Bitmap& picture, Step& step, Order order) const {
+    const auto width = static_cast<std::uint32_t>(geometry_.width);
+    forEachRecord(
+        step, order, [&](const Record& saved) { swapCells(picture, step, saved, order); },
+        [&](PixelWrite& write) {
+            const int x = static_cast<int>(write.index % width),
+                      y = static_cast<int>(write.index / width);
+            const std::uint32_t now = picture.rawPixel(x, y);
+            picture.setRawPixel(x, y, write.raw);
+            write.raw = now;
+        });
 }
 
-bool History::readyToTravel(const graphics::Bitmap& picture, bool back) {
-    endStep(picture);
-    if (!(back ? canUndo() : canRedo()))
-        return false;
+graphics::Rect History::swapStep(graphics::Bitmap& picture, Order order) {
+    closeStep(picture);
+    if (!(order == Order::newestFirst ? canUndo() : canRedo()))
+        return {};
     if (!matches(picture)) {
-        clear();
-        return false;
+        forgetAll();
+        return {};
     }
-    return true;
+    // Kept file bytes no longer match the picture after this.
+    picture.markChanged();
+    Step& step = steps_[order == Order::newestFirst ? --applied_ : applied_++];
+    swapRecords(picture, step, order);
+    return step.area;
 }
 
 graphics::Rect History::undo(graphics::Bitmap& picture) {
-    if (!readyToTravel(picture, true))
-        return {};
-    picture.markChanged();
-    Step& step = steps_[--applied_];
-    for (auto batch = step.batches.rbegin(); batch != step.batches.rend(); ++batch) {
-        if (!step.afterTaken)
-            takeAfter(picture, step, *batch);
-        write(picture, step, *batch, true);
-    }
-    step.afterTaken = true;
-    return step.area;
+    return guarded([&] { return swapStep(picture, Order::newestFirst); });
 }
 
 graphics::Rect History::redo(graphics::Bitmap& picture) {
-    if (!readyToTravel(picture, false))
-        return {};
-    picture.markChanged();
-    const Step& step = steps_[applied_++];
-    for (const Batch& batch : step.batches)
-        write(picture, step, batch, false);
-    return step.area;
+    return guarded([&] { return swapStep(picture, Order::oldestFirst); });
 }
 
 void History::forgetOpenStep() {
-    openBatches_.clear();
-    openPixels_.clear();
-    openPieces_.clear();
-    openBytes_.clear();
-    openArea_ = {};
+    openStep_.records.clear();
+    openStep_.pages.clear();
+    openStep_.area = {};
     open_ = false;
     lost_ = false;
 }
 
-void History::clear() {
+void History::forgetAll() {
     steps_.clear();
     applied_ = 0;
     bytes_ = 0;
     forgetOpenStep();
+}
+
+void History::clear() {
+    guarded([&] { forgetAll(); });
 }
 
 } // namespace painting

@@ -3,41 +3,43 @@
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
 #include "graphics/geometry.h"
-#include "painting/growing_buffer.h"
+#include "painting/page.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <memory>
+#include <functional>
 #include <vector>
 
 namespace painting {
 
 // The undo and redo steps of one picture. A step (a stroke from press to
-// release, or a Clear) keeps the old and the new bytes of only what it
-// changed, in the picture's own pixel format, so undo and redo give back the
-// exact pixels whatever the depth.
+// release, or a Clear) keeps records of only what it changed, in the
+// picture's own pixel format, so undo and redo give back the exact pixels
+// whatever the depth. Each record holds the bytes of its pixels that are not
+// in the picture: at the step's close their old bytes. Undo swaps them with
+// the picture's, so the record then holds the new bytes, and redo swaps them
+// back: no step keeps a second copy, and none is made at the first undo.
 //
-// A stroke must stay cheap, so a step copies only old bytes as it goes, in
-// two kinds of records:
-// - cells of 32 x 32 pixels, for wide pens and clears: each the first time the
-//   step is about to touch it. At the release the cells that did not change
-//   are dropped.
-// - single pixels, for the thinnest pen, whose line crosses a cell in a few
-//   of its 1024 pixels: each pixel the line is about to write, in order.
-// The new bytes are the picture's own until the step is first undone, and
-// are copied then; their room is counted from the start. Cells whose rows
-// all came out alike (as a Clear leaves them) keep one row as their new bytes.
+// Records come in two kinds, kept one after the other in pages of the step:
+// - runs of cells of 32 x 32 pixels in a row of cells, for wide pens and
+//   clears: each cell saved the first time the step is about to touch it. At
+//   the close, a step without pixel records drops the cells it did not change.
+// - pixels, for the thinnest pen, whose line crosses a cell in a few of its
+//   1024 pixels: each pixel the line writes, noted by the canvas as it writes
+//   it, in order.
+// Records of a step may cover the same pixel: a line over itself, a thin line
+// over a saved cell. Undo swaps the step's records newest first, so each
+// pixel ends with the bytes of its earliest record, its value before the step,
+// and the records each take the value that followed them; redo swaps them
+// oldest first, which puts every one back.
 //
-// Undo goes back through the records, the latest first, so a pixel ends with
-// the value of its earliest record, its value before the step; redo goes
-// forward, so it ends with the value of its latest.
-//
-// Every change must be announced with aboutToChange() before the pixels
-// change; the history then always matches the picture. Bounded: at most
-// maxSteps steps and maxBytes bytes of kept pixels, the oldest dropped first.
+// Every change must be announced before the pixels change (aboutToChange(),
+// aboutToDrawLine()); the history then always matches the picture. Bounded:
+// at most maxSteps steps and maxBytes bytes kept, the oldest dropped first.
 // The newest step is kept even when it alone is larger than maxBytes, so the
-// last Clear of even the largest picture can be undone.
+// last Clear of even the largest picture can be undone. When memory runs out,
+// the history is dropped and the open step is not recorded.
 class History {
 public:
     static constexpr std::size_t defaultMaxSteps = 100;
@@ -49,6 +51,11 @@ public:
 
     explicit History(std::size_t maxSteps = defaultMaxSteps,
                      std::size_t maxBytes = defaultMaxBytes);
+    History(const History&) = delete;
+    History& operator=(const History&) = delete;
+
+    // Told whenever what undo or redo can do changes.
+    std::function<void()> onUndoRedoChanged;
 
     // Opens a step. While one is open this does nothing (the step goes on).
     void beginStep();
@@ -58,14 +65,18 @@ public:
     // open. A picture of another size or depth than the recorded steps drops
     // the history, and the open step is then not recorded.
     void aboutToChange(const graphics::Bitmap& picture, const graphics::Rect& area);
-    // Draws a line with the canvas, which draws on `picture`, from its pen
-    // position to `to`, and records it like aboutToChange(): a wide pen's
-    // cells along the line first, the thinnest pen's pixels as it writes them.
-    graphics::Rect drawLine(graphics::Bitmap& picture, graphics::Canvas& canvas,
-                            graphics::Point to);
-    // Closes the step: keeps the cells that really changed.
-    // A step that changed nothing leaves no entry and keeps the redo steps;
-    // any other drops them.
+    // Called before a line of the pen's width is drawn from `from` to `to`,
+    // like aboutToChange(). A wide pen's cells along the line are saved now.
+    // For the thinnest pen this returns where the canvas is to note the pixels
+    // it writes (Canvas::thinLineTo()), with room for all of them, and
+    // lineDrawn() is then told where the notes end; nullptr when the line
+    // needs no notes.
+    graphics::PixelWrite* aboutToDrawLine(const graphics::Bitmap& picture, graphics::Point from,
+                                          graphics::Point to, int penWidth);
+    // Told what a line drew, and where its notes end (nullptr without notes).
+    void lineDrawn(const graphics::PixelWrite* notesEnd, const graphics::Rect& drawn);
+    // Closes the step: keeps what really changed. A step that changed nothing
+    // leaves no entry and keeps the redo steps; any other drops them.
     void endStep(const graphics::Bitmap& picture);
 
     bool canUndo() const { return applied_ > 0; }
@@ -92,88 +103,87 @@ private:
         int bitsPerPixel = 0;
         friend bool operator==(const Geometry&, const Geometry&) = default;
     };
-    // Cells [firstCell, firstCell + cellCount) of one row of cells, kept
-    // together: their rows lie one after the other in the step's blocks.
-    struct Piece {
-        std::uint32_t cellRow = 0;
-        std::uint32_t firstCell = 0;
-        std::uint32_t cellCount = 0;
-        bool rowsAlike = false;       // the new bytes are one row standing for all
-        std::size_t before = 0;       // offset of the old bytes
-        std::size_t beforeStride = 0; // from one row of them to the next
-        std::size_t after = 0;        // offset of the new bytes
-    };
     using PixelWrite = graphics::PixelWrite;
-    // Records of one kind taken one after the other: pieces or pixel writes
-    // [first, first + count).
-    struct Batch {
-        bool pixels = false;
-        std::size_t first = 0;
-        std::size_t count = 0;
+    // What a record holds: a run of cells in one row of cells (numbered row *
+    // cellsAcross_ + column), their bytes row after row; or pixels the
+    // thinnest pen wrote, in order, each with its bytes.
+    enum class Kind : std::uint8_t { cells, pixels };
+    struct Record {
+        Kind kind = Kind::cells;
+        // Cells the step leaves with all their rows alike, as a Clear does:
+        // while the step is undone the record needs only the first of them.
+        bool sameRowsAfter = false;
+        std::uint32_t firstCell = 0; // cells only
+        std::uint32_t count = 0;     // of cells or pixels
+        std::uint32_t page = 0;      // where its bytes lie: a page of the step
+        std::uint32_t offset = 0;    // and a place in it
     };
     struct Step {
-        std::vector<Batch> batches;
-        std::unique_ptr<PixelWrite[]> pixels;
-        std::unique_ptr<std::uint32_t[]> pixelsAfter; // filled at the first undo
-        std::vector<Piece> pieces;
-        std::unique_ptr<std::uint8_t[]> before;
-        // Filled at the first undo, when the picture still holds these bytes;
-        // the rows of rowsAlike pieces are filled at once.
-        std::unique_ptr<std::uint8_t[]> after;
-        bool afterTaken = false;
+        std::vector<Record> records; // in the order they were taken
+        // The records' bytes, in pages of pageBytes_ but the last.
+        std::vector<Page> pages;
         graphics::Rect area; // what the step changed, for repainting
         std::size_t bytes = 0;
     };
-    // The bytes of a piece in the picture: [left, right) of rows [top, bottom).
+    // The bytes of saved cells in the picture: [left, right) of rows [top, bottom).
     struct Span {
         std::size_t left, right;
         int top, bottom;
         std::size_t width() const { return right - left; }
         std::size_t size() const { return width() * static_cast<std::size_t>(bottom - top); }
     };
-    // The cells of a saved piece that changed, [first, last], if any did.
-    struct ChangedCells {
-        std::uint32_t first = UINT32_MAX, last = 0;
-        bool any() const { return first <= last; }
-    };
+    enum class Order { oldestFirst, newestFirst };
 
+    // Runs a public operation: when memory runs out the history is dropped,
+    // and the open step is not recorded. Tells onUndoRedoChanged when what
+    // undo or redo can do has changed.
+    template <class Operation> auto guarded(Operation&& operation);
+    // Calls onCells(record) and onPixel(write) for the records of a step and
+    // the pixels of each, in the order they were taken or the reverse.
+    template <class OnCells, class OnPixel>
+    static void forEachRecord(Step& step, Order order, OnCells&& onCells, OnPixel&& onPixel);
+    static PixelWrite* pixelsOf(Step& step, const Record& record);
+    static std::uint8_t* bytesOf(Step& step, const Record& record);
     bool matches(const graphics::Bitmap& picture) const;
     // Opens a step if needed and tells whether changes can be recorded.
     bool recording(const graphics::Bitmap& picture);
-    // Counts `count` new records of a kind into the open step's batches.
-    void addToBatch(bool pixels, std::size_t first, std::size_t count);
-    // Ends an open step before an undo (back) or a redo, and tells whether it
-    // can go on: there is a step to take, and the picture is still the
-    // recorded one (else the history is dropped).
-    bool readyToTravel(const graphics::Bitmap& picture, bool back);
     // Takes the picture's geometry; drops the history when it differs from the
     // recorded one. Returns whether recording may go on.
     bool adopt(const graphics::Bitmap& picture);
-    Span span(const Piece& piece) const;
+    Span span(std::uint32_t firstCell, std::uint32_t count) const;
+    graphics::Rect cellsRect(std::uint32_t firstCell, std::uint32_t count) const;
     static void prefetchRows(const graphics::Bitmap& picture, const Span& s);
-    void save(const graphics::Bitmap& picture, std::uint32_t cellRow, std::uint32_t firstCell,
-              std::uint32_t cellCount);
-    ChangedCells changedCells(const graphics::Bitmap& picture, const Piece& saved) const;
-    // The open step's records as a step of their own, empty when it changed
-    // nothing. Cells alone are trimmed to those that changed; records of
-    // both kinds may overlap, so they are all kept.
-    Step keepChangedCells(const graphics::Bitmap& picture);
-    Step keepAll(const graphics::Bitmap& picture);
-    bool anyChanged(const graphics::Bitmap& picture);
-    bool rowsAlike(const graphics::Bitmap& picture, const Span& s) const;
-    void takeAfter(const graphics::Bitmap& picture, Step& step, const Batch& batch) const;
-    // Writes the old (before) or new bytes of a batch into the picture.
-    void write(graphics::Bitmap& picture, const Step& step, const Batch& batch, bool before) const;
-    void dropRedoSteps();
-    void dropOldestBeyondBounds();
-    void aboutToDrawWideLine(const graphics::Bitmap& picture, graphics::Point from,
-                             graphics::Point to, int penWidth);
+    // Room for `size` more bytes of the open step, aligned for its records:
+    // where the next record's bytes go.
+    Record roomFor(Kind kind, std::size_t size);
+    void save(const graphics::Bitmap& picture, std::uint32_t firstCell, std::uint32_t count);
     // Saves the cells of a row of cells that hold pixels [left, right) and
     // are not saved yet.
     void saveCells(const graphics::Bitmap& picture, std::uint32_t row, int left, int right);
     // The same for the cells of a rectangle inside the picture.
     void saveRectangle(const graphics::Bitmap& picture, const graphics::Rect& r);
+    void saveCellsAlongLine(const graphics::Bitmap& picture, graphics::Point from,
+                            graphics::Point to, int penWidth);
+    PixelWrite* roomForThinLine(graphics::Point from, graphics::Point to);
+    // Whether cell `cell` of the saved run differs from the picture.
+    bool cellChanged(const graphics::Bitmap& picture, const Record& saved, std::uint32_t cell);
+    // Whether the picture's rows of a span are all alike.
+    static bool rowsAlike(const graphics::Bitmap& picture, const Span& s);
+    // Drops the saved cells that did not change, moving the kept ones
+    // together in their pages; tells whether any is left.
+    bool keepChangedCells(const graphics::Bitmap& picture);
+    // Whether any pixel differs from the value of its earliest record.
+    bool anyChanged(const graphics::Bitmap& picture);
+    void closeStep(const graphics::Bitmap& picture);
+    // Swaps the bytes of a step's records with the picture's.
+    void swapRecords(graphics::Bitmap& picture, Step& step, Order order) const;
+    void swapCells(graphics::Bitmap& picture, Step& step, const Record& saved, Order order) const;
+    graphics::Rect swapStep(graphics::Bitmap& picture, Order order);
+    void dropRedoSteps();
+    void dropOldestBeyondBounds();
     void forgetOpenStep();
+    void forgetAll();
+    // Drops the history when memory ran out; an open step goes on unrecorded.
     void loseOpenStep();
 
     std::size_t maxSteps_;
@@ -186,17 +196,12 @@ private:
     std::size_t rowBytes_ = 0;  // bytes holding a row's pixels, without padding
     std::size_t cellBytes_ = 0; // bytes of a cell's row
     std::uint32_t cellsAcross_ = 0;
+    // Bytes of a page: room for the largest record.
+    std::size_t pageBytes_ = 0;
 
     bool open_ = false;
     bool lost_ = false; // the open step cannot be recorded
-    // The open step: its batches, its pieces and their old bytes one after
-    // the other, and its pixel writes. The buffers keep their room from step
-    // to step.
-    std::vector<Batch> openBatches_;
-    GrowingBuffer<PixelWrite> openPixels_{1024};
-    std::vector<Piece> openPieces_;
-    GrowingBuffer<std::uint8_t> openBytes_{4096};
-    graphics::Rect openArea_;
+    Step openStep_;
     // The pixels whose earliest record anyChanged() has seen, one bit each.
     std::vector<std::uint64_t> seen_;
     // A cell is saved in the open step when its stamp is the step's generation.

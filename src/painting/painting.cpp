@@ -54,17 +54,22 @@ void Painting::moveTo(Point p) {
     canvas_.moveTo(p);
 }
 
-void Painting::historyChanged() {
-    if (onHistoryChanged)
-        onHistoryChanged();
+void Painting::openStep() {
+    if (stepOpen_)
+        return;
+    history_.beginStep();
+    stepOpen_ = true;
 }
 
 void Painting::lineTo(Point p) {
-    if (!stepOpen_) {
-        history_.beginStep();
-        stepOpen_ = true;
-    }
-    changed(history_.drawLine(picture_, canvas_, p));
+    openStep();
+    // The history saves what the line will cover, or hands out room where the
+    // thinnest pen notes the pixels it writes as it draws them.
+    graphics::PixelWrite* notes =
+        history_.aboutToDrawLine(picture_, canvas_.penPos(), p, canvas_.pen.width);
+    const Rect drawn = notes != nullptr ? canvas_.thinLineTo(p, notes) : canvas_.lineTo(p);
+    history_.lineDrawn(notes, drawn);
+    changed(drawn);
 }
 
 void Painting::endStep() {
@@ -72,7 +77,6 @@ void Painting::endStep() {
         return;
     stepOpen_ = false;
     history_.endStep(picture_);
-    historyChanged();
 }
 
 void Painting::endStepUnlessDrawing() {
@@ -127,7 +131,7 @@ void Painting::endFingerStroke(int finger) {
 void Painting::clear() {
     ensurePicture();
     endStep();
-    history_.beginStep();
+    openStep();
     history_.aboutToChange(picture_, {0, 0, areaWidth, areaHeight});
     // The brush alone: a wide pen on the outline would spill past the area on
     // a larger picture.
@@ -136,8 +140,7 @@ void Painting::clear() {
     canvas_.brush = {};
     changed(canvas_.rectangle(0, 0, areaWidth, areaHeight));
     canvas_.pen = pen;
-    history_.endStep(picture_);
-    historyChanged();
+    endStep();
 }
 
 void Painting::replace(graphics::Bitmap picture) {
@@ -148,29 +151,23 @@ void Painting::replace(graphics::Bitmap picture) {
     canvas_.moveTo({0, 0});
     if (onReplaced)
         onReplaced();
-    historyChanged();
 }
 
 void Painting::clearAfresh() {
     clear();
     history_.clear();
-    historyChanged();
 }
 
 void Painting::undo() {
-    travel(&History::undo);
+    endStep();
+    if (hasPicture_)
+        changed(history_.undo(picture_));
 }
 
 void Painting::redo() {
-    travel(&History::redo);
-}
-
-void Painting::travel(graphics::Rect (History::*step)(graphics::Bitmap&)) {
     endStep();
-    if (!hasPicture_)
-        return;
-    changed((history_.*step)(picture_));
-    historyChanged();
+    if (hasPicture_)
+        changed(history_.redo(picture_));
 }
 
 } // namespace painting

@@ -28,11 +28,14 @@ public:
     Painting(const Painting&) = delete;
     Painting& operator=(const Painting&) = delete;
 
-    // Told of each change: pixels in an area (picture coordinates), a new
-    // picture altogether, or what undo and redo can do.
+    // Told of each change: pixels in an area (picture coordinates), or a new
+    // picture altogether.
     std::function<void(const graphics::Rect&)> onChanged;
     std::function<void()> onReplaced;
-    std::function<void()> onHistoryChanged;
+    // Told whenever what undo or redo can do changes; the history tells it.
+    void setOnUndoRedoChanged(std::function<void()> announce) {
+        history_.onUndoRedoChanged = std::move(announce);
+    }
 
     bool hasPicture() const { return hasPicture_; }
     // The picture, or nullptr while there is none.
@@ -88,6 +91,8 @@ public:
 private:
     void ensurePicture();
     void changed(const graphics::Rect& area);
+    // Opens a step of the history unless one is open.
+    void openStep();
     // Draws a line from the pen position, recorded in the open step.
     void lineTo(graphics::Point p);
     // Draws a finger's line from `from` to `to`.
@@ -95,9 +100,6 @@ private:
     // Ends the open step, whatever still draws.
     void endStep();
     void endStepUnlessDrawing();
-    void historyChanged();
-    // Undoes or redoes one step of the history.
-    void travel(graphics::Rect (History::*step)(graphics::Bitmap&));
 
     graphics::Bitmap picture_;
     bool hasPicture_ = false;

@@ -5,6 +5,7 @@
 #include "graphics/bmp.h"
 #include "graphics/canvas.h"
 #include "graphics/error.h"
+#include "graphics/thin_line.h"
 #include "storage/loaded_picture.h"
 
 #include <gtest/gtest.h>
@@ -310,7 +311,8 @@ TEST(BmpRoundTrip, AChangedRlePictureIsSavedFromItsPixels) {
          }},
         {"a thin line noted for undo",
          [](graphics::Canvas& c) {
-             std::vector<graphics::PixelWrite> notes(c.thinLineMostPixels({9, 3}));
+             std::vector<graphics::PixelWrite> notes(graphics::thinLinePixelsAtMost(
+                 c.penPos(), {9, 3}, {0, 0, c.bitmap().width(), c.bitmap().height()}));
              graphics::PixelWrite* next = notes.data();
              c.thinLineTo({9, 3}, next);
          }},

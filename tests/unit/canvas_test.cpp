@@ -1,5 +1,6 @@
 // Drawing on pictures: round lines, rectangles, clipping, changed rectangles.
 #include "graphics/canvas.h"
+#include "graphics/thin_line.h"
 
 #include <gtest/gtest.h>
 
@@ -185,7 +186,8 @@ TEST(CanvasTest, AThinLineWithNotesDrawsTheSamePixelsAndNotesEachOldValueInOrder
             plainCanvas.moveTo(line.from);
             notedCanvas.moveTo(line.from);
 
-            std::vector<graphics::PixelWrite> notes(notedCanvas.thinLineMostPixels(line.to));
+            std::vector<graphics::PixelWrite> notes(
+                graphics::thinLinePixelsAtMost(line.from, line.to, {0, 0, 64, 48}));
             graphics::PixelWrite* end = notes.data();
             const Rect changed = notedCanvas.thinLineTo(line.to, end);
             EXPECT_EQ(changed, plainCanvas.lineTo(line.to));

@@ -52,6 +52,15 @@ Point scaled(const Bitmap& picture, Point p) {
     return {p.x * picture.width() / 1000, p.y * picture.height() / 1000};
 }
 
+// A line as the painting draws it: the history told first, the thinnest pen
+// noting its pixels as the canvas writes them.
+void drawLine(History& history, Bitmap& picture, Canvas& canvas, Point to) {
+    graphics::PixelWrite* notes =
+        history.aboutToDrawLine(picture, canvas.penPos(), to, canvas.pen.width);
+    const Rect drawn = notes != nullptr ? canvas.thinLineTo(to, notes) : canvas.lineTo(to);
+    history.lineDrawn(notes, drawn);
+}
+
 // A stroke as the painting draws it: the press dot, then a line per move.
 void draw(History& history, Bitmap& picture, const Stroke& stroke) {
     Canvas canvas(picture);
@@ -60,7 +69,7 @@ void draw(History& history, Bitmap& picture, const Stroke& stroke) {
     history.beginStep();
     canvas.moveTo(scaled(picture, stroke.points.front()));
     for (const Point& p : stroke.points)
-        history.drawLine(picture, canvas, scaled(picture, p));
+        drawLine(history, picture, canvas, scaled(picture, p));
     history.endStep(picture);
 }
 
@@ -104,7 +113,7 @@ void drawCrossingLines(History& history, Bitmap& picture) {
         canvas.pen.width = line.width;
         canvas.pen.colour = line.colour;
         canvas.moveTo(from);
-        history.drawLine(picture, canvas, to);
+        drawLine(history, picture, canvas, to);
     }
     history.endStep(picture);
 }
@@ -318,7 +327,7 @@ TEST(HistoryTest, UndoPutsBackEveryPixelOfLinesOfAnyWidthAndSlant) {
                 const Point to = move % 2 == 0 ? Point{coordinate(random), coordinate(random)}
                                                : Point{at.x + shortMove(random) * (move % 3),
                                                        at.y + shortMove(random)};
-                history.drawLine(picture, canvas, to);
+                drawLine(history, picture, canvas, to);
                 at = to;
             }
             history.endStep(picture);
@@ -329,24 +338,49 @@ TEST(HistoryTest, UndoPutsBackEveryPixelOfLinesOfAnyWidthAndSlant) {
     }
 }
 
-TEST(HistoryTest, KeepsOnlyTheCellsAStepChanged) {
+TEST(HistoryTest, KeepsOnlyTheOldBytesOfWhatAStepChanged) {
     Bitmap picture = pictureOf({"32-bit", 600, 512, 32});
     History history;
-    // Room for a step's list of pieces, far below one row of cells.
-    const std::size_t bookkeeping = 512;
-    // A dot of width 8 at the corner (100, 100) covers x and y 96..103: one
-    // cell of 32 by 32 pixels, old and new bytes. The cells left of it and
-    // above it, which the area announced for it reached, are not kept.
-    draw(history, picture, {{{167, 196}}, Colour{255, 0, 0}, 8});
-    const std::size_t dotBytes = 2 * (32 * 32 * 4);
-    EXPECT_GE(history.bytes(), dotBytes);
-    EXPECT_LT(history.bytes(), dotBytes + bookkeeping);
-    // A level line across the whole width at y 204, width 4, covers rows
-    // 202..205: one row of cells, 600 pixels wide.
-    draw(history, picture, {{{0, 400}, {999, 400}}, Colour{255, 0, 0}, 4});
-    const std::size_t lineBytes = 2 * (600 * 32 * 4);
-    EXPECT_GE(history.bytes(), dotBytes + lineBytes);
-    EXPECT_LT(history.bytes(), dotBytes + lineBytes + 2 * bookkeeping);
+    const std::size_t cellBytes = 32 * 32 * 4;
+    // Each case: what the step changes, the old bytes it must keep, and how
+    // much more it may take (its bookkeeping, and room at the end of a page
+    // that the next run of cells did not fit in), well below what keeping one
+    // more cell or row of cells, or the new bytes too, would take.
+    struct Case {
+        const char* name;
+        Stroke stroke;
+        std::size_t oldBytes;
+        std::size_t slack;
+    };
+    const Case cases[] = {
+        // A dot of width 8 at the corner (100, 100) covers x and y 96..103:
+        // one cell. The cells left of it and above it, which the area
+        // announced for it reached, are not kept.
+        {"a dot", {{{167, 196}}, Colour{255, 0, 0}, 8}, cellBytes, 512},
+        // A level line across the whole width at y 204, width 4, covers rows
+        // 202..205: one row of cells, 600 pixels wide.
+        {"a wide line", {{{0, 400}, {999, 400}}, Colour{255, 0, 0}, 4}, 600 * 32 * 4, 600 * 32},
+        // The thinnest pen across the whole width at y 307: its 600 pixels,
+        // each with its place and its old value.
+        {"a thin line",
+         {{{0, 600}, {999, 600}}, Colour{0, 0, 0}, 1},
+         600 * sizeof(graphics::PixelWrite),
+         512},
+    };
+    std::size_t kept = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        draw(history, picture, c.stroke);
+        kept += c.oldBytes;
+        EXPECT_GE(history.bytes(), kept);
+        EXPECT_LT(history.bytes(), kept + c.slack);
+        kept = history.bytes();
+    }
+    // Undo and redo swap the kept bytes with the picture's: they keep no more.
+    for (int i = 0; i < 3; ++i)
+        history.undo(picture);
+    history.redo(picture);
+    EXPECT_EQ(history.bytes(), kept);
 }
 
 TEST(HistoryTest, TheByteCapDropsTheOldestStepsButKeepsTheNewest) {

@@ -52,7 +52,8 @@ double RatioReporter::medianOf(const std::string& name) const {
     return n % 2 == 1 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
 }
 
-void RatioReporter::printRatios(std::ostream& out) const {
+bool RatioReporter::printRatios(std::ostream& out) const {
+    bool allMet = true;
     out << "\nRatio = quarvel / peer, median CPU time\n";
     char line[160];
     std::snprintf(line, sizeof line, "%-18s %-14s %8s %8s  %s\n", "case", "peer", "ratio", "target",
@@ -68,7 +69,9 @@ void RatioReporter::printRatios(std::ostream& out) const {
             std::snprintf(line, sizeof line, "%-18s %-14s %8.3f %8.2f  %s\n", t.caseName, t.peer,
                           ratio, t.limit, ratio <= t.limit ? "PASS" : "MISS");
         out << line;
+        allMet = allMet && !(ratio > t.limit);
     }
+    return allMet;
 }
 
 void RatioReporter::printAllocations(std::ostream& out) const {

@@ -22,7 +22,9 @@ public:
 
     void ReportRuns(const std::vector<Run>& runs) override;
 
-    void printRatios(std::ostream& out) const;
+    // Prints each case's ratio against its target; returns whether every case
+    // that ran met it.
+    bool printRatios(std::ostream& out) const;
     void printAllocations(std::ostream& out) const;
     // Whether any benchmark stopped with an error (a broken input or result)
     // or allocated memory.

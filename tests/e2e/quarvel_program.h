@@ -1,8 +1,7 @@
 #pragma once
 
-#include "process.h"
 #include "screenshot.h"
-#include "x_server.h"
+#include "tools.h"
 
 #include <filesystem>
 #include <functional>
@@ -121,7 +120,7 @@ private:
     int visibleWindowCount() const;
 
     std::vector<std::string> environment_;
-    std::unique_ptr<Process> process_;
+    std::unique_ptr<ChildProcess> process_;
     std::string windowId_;
     Geometry window_;
 };

@@ -8,7 +8,11 @@ DEB_BUILD   ?= build-deb
 JOBS        ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build deps run test test-release test-sanitized test-fuzz fuzz soak bench bench-startup bench-input install uninstall deb clean
+# The sanitizers' build uses clang: its front end takes about a third less time
+# than gcc's on these sources, and the fuzzer needs it anyway.
+SANITIZER_CXX ?= clang++
+
+.PHONY: all build deps run test test-release test-sanitized test-fuzz release-build sanitized-build fuzz soak bench bench-startup bench-input install uninstall deb clean
 
 all: build
 
@@ -23,27 +27,39 @@ run: deps build
 	./$(BUILD)/quarvel
 
 # Every test: the whole suite on the release build (real-window tests included,
-# under an X server the tests start themselves), then the headless tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then a minute of
-# fuzzing the BMP reader.
+# under an X server the tests start themselves), the headless tests again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing the
+# BMP reader. They overlap to keep both processors busy: the sanitizers' build
+# and tests go at a lower priority all along, taking whatever processor time
+# the release build, its tests (much of them waiting on windows) and the
+# fuzzer's minute after it leave, so none of those waits for them. Each part's
+# output shows when that part ends.
 test: deps
-	$(MAKE) test-release test-sanitized test-fuzz
+	$(MAKE) --no-print-directory --output-sync=target -j3 \
+	  test-release test-sanitized test-fuzz AFTER_RELEASE_BUILD=release-build
 
 # The benchmarks are built too and run once each, so they cannot rot.
-test-release:
+release-build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j$(JOBS)
+	MAKEFLAGS= cmake --build $(BUILD) -j$(JOBS)
+
+test-release: release-build
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-test-sanitized:
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
-	cmake --build $(ASAN_BUILD) -j$(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j$(JOBS) -LE e2e
+# This build holds only what the headless tests and the benchmarks' smoke test
+# need (see tests/CMakeLists.txt).
+sanitized-build:
+	nice cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUARVEL_SANITIZE=ON -DQUARVEL_BENCH=ON \
+	  -DCMAKE_CXX_COMPILER=$(SANITIZER_CXX) $(CMAKE_FLAGS)
+	MAKEFLAGS= nice cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+test-sanitized: sanitized-build
+	cd $(ASAN_BUILD) && nice ctest --output-on-failure -j$(JOBS)
 
 # Fuzzing the BMP reader and writer with libFuzzer (clang, ASan, UBSan) in
 # build-fuzz/; fails on any finding and keeps the input in build-fuzz/artifacts/.
-test-fuzz:
-	FUZZ_SECONDS=60 JOBS=$(JOBS) scripts/run-fuzz
+test-fuzz: | $(AFTER_RELEASE_BUILD)
+	MAKEFLAGS= FUZZ_SECONDS=60 JOBS=$(JOBS) scripts/run-fuzz
 
 # The same for longer: ten minutes, or FUZZ_SECONDS.
 fuzz:

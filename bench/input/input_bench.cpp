@@ -32,6 +32,8 @@ using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using namespace bench::support;
 using namespace bench::input;
+using testsupport::ChildProcess;
+using testsupport::XServer;
 
 constexpr int clientWidth = 731;
 constexpr int clientHeight = 642;
@@ -81,11 +83,10 @@ public:
 
 private:
     std::unique_ptr<ChildProcess> start() {
-        std::vector<std::string> environment = server_.environment();
-        for (const std::string& variable : copy_.environment())
-            environment.push_back(variable);
-        return std::make_unique<ChildProcess>(std::vector<std::string>{copy_.program().string()},
-                                              environment, copy_.folder().string());
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{copy_.program().string()},
+            server_.environment(copy_.variables()),
+            testsupport::Start{.workingFolder = copy_.folder().string()});
     }
 
     ProgramCopy copy_;

@@ -6,8 +6,11 @@
 #include <cstddef>
 #include <vector>
 
-namespace bench::support {
+namespace testsupport {
 class ChildProcess;
+} // namespace testsupport
+
+namespace bench::support {
 class WindowWatch;
 } // namespace bench::support
 
@@ -16,7 +19,7 @@ namespace bench::input {
 // A program's window on its own X server, ready for strokes.
 struct Target {
     support::WindowWatch& watch;
-    support::ChildProcess& process;
+    testsupport::ChildProcess& process;
     unsigned long window;
     int width, height;
     // Where the client area's origin is, in the window and on the screen.

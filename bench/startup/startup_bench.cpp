@@ -27,6 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 using namespace bench::support;
+using testsupport::ChildProcess;
+using testsupport::XServer;
 
 // The main window's client area; the window is at least this big.
 constexpr int clientWidth = 731;
@@ -50,11 +52,10 @@ Sample measure(const fs::path& program) {
     const ProgramCopy copy(program);
     const XServer server;
     WindowWatch watch(server.display());
-    std::vector<std::string> environment = server.environment();
-    for (const std::string& variable : copy.environment())
-        environment.push_back(variable);
+    const std::vector<std::string> environment = server.environment(copy.variables());
     const auto started = Clock::now();
-    ChildProcess child({copy.program().string()}, environment, copy.folder().string());
+    ChildProcess child({copy.program().string()}, environment,
+                       {.workingFolder = copy.folder().string()});
     const auto shown = watch.waitForWindow(clientWidth, clientHeight, 30s);
     if (!shown)
         throw std::runtime_error(program.string() + " showed no window within 30 s");

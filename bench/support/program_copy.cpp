@@ -39,10 +39,10 @@ ProgramCopy::~ProgramCopy() {
     fs::remove_all(folder_, ignored);
 }
 
-std::vector<std::string> ProgramCopy::environment() const {
-    std::vector<std::string> result;
+std::map<std::string, std::string> ProgramCopy::variables() const {
+    std::map<std::string, std::string> result;
     for (const auto& [variable, name] : privateFolders)
-        result.push_back(std::string(variable) + "=" + (folder_ / name).string());
+        result[variable] = (folder_ / name).string();
     return result;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
-#include <vector>
 
 namespace bench::support {
 
@@ -18,8 +18,9 @@ public:
 
     const std::filesystem::path& folder() const { return folder_; }
     const std::filesystem::path& program() const { return copy_; }
-    // HOME and the XDG folders pointed at the private ones.
-    std::vector<std::string> environment() const;
+    // HOME and the XDG folders pointed at the private ones, as changes for
+    // testsupport::environmentWith.
+    std::map<std::string, std::string> variables() const;
 
 private:
     std::filesystem::path folder_;

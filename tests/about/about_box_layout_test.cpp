@@ -1,5 +1,6 @@
-// The About box as built: window settings, controls, fonts and the look of
-// its panel and picture.
+// The About box as the user sees it: every text whole in its control, no
+// control over another or out of its parent, the panel and the button centred
+// across the box; its window settings; the look of its panel and picture.
 
 #include "app/program.h"
 #include "host/about/about_box.h"
@@ -7,10 +8,14 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -20,7 +25,6 @@ using app::AboutBox;
 TEST(AboutBoxLayout, IsAFixedSizeModelessDialogWithACloseBoxOnly) {
     AboutBox box(nullptr);
     EXPECT_EQ(box.windowTitle(), "About");
-    EXPECT_EQ(box.size(), QSize(298, 213));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     // A window of its own, not one kept above the main window.
     EXPECT_TRUE(box.isWindow());
@@ -37,112 +41,127 @@ TEST(AboutBoxLayout, IsAFixedSizeModelessDialogWithACloseBoxOnly) {
     EXPECT_FALSE(flags.testFlag(Qt::WindowContextHelpButtonHint));
 }
 
-struct FixedControl {
+// The box on the screen, its controls polished by the style as the user gets
+// them.
+class AboutBoxOnScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        box.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    }
+
+    AboutBox box{nullptr};
+};
+
+// What a control shows and where inside it the text goes.
+struct TextArea {
+    QString text;
+    QRect area;
+    bool wraps;
+};
+
+TextArea textAreaOf(QWidget* control) {
+    if (auto* label = qobject_cast<QLabel*>(control)) {
+        const int margin = label->margin();
+        return {label->text(), label->contentsRect().adjusted(margin, margin, -margin, -margin),
+                label->wordWrap()};
+    }
+    auto* button = qobject_cast<QPushButton*>(control);
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return {button->text(),
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button), false};
+}
+
+struct ShownText {
     const char* name;
     std::function<QWidget*(AboutBox&)> control;
-    std::function<QWidget*(AboutBox&)> parent;
-    QRect rect;
+    // How the text begins.
+    QString opening;
 };
 
-TEST(AboutBoxLayout, PanelPictureAndButtonStandAtTheirPlaces) {
-    AboutBox box(nullptr);
-    const std::vector<FixedControl> controls = {
-        {"panel",
-         [](AboutBox& b) { return b.panel; },
-         [](AboutBox& b) { return &b; },
-         {8, 8, 281, 161}},
-        {"programIcon",
-         [](AboutBox& b) { return b.programIcon; },
-         [](AboutBox& b) { return b.panel; },
-         {8, 8, 65, 57}},
-        {"okButton",
-         [](AboutBox& b) { return b.okButton; },
-         [](AboutBox& b) { return &b; },
-         {111, 180, 75, 25}},
+TEST_F(AboutBoxOnScreen, EveryTextFitsWholeInItsControl) {
+    const ShownText texts[] = {
+        {"product name", [](AboutBox& b) -> QWidget* { return b.productName; },
+         QString::fromUtf8(app::program::nameAndVersion)},
+        {"copyright", [](AboutBox& b) -> QWidget* { return b.copyright; }, "Copyright ©"},
+        {"comments", [](AboutBox& b) -> QWidget* { return b.comments; }, "Your kids will love it!"},
+        {"OK button", [](AboutBox& b) -> QWidget* { return b.okButton; }, "OK"},
     };
-    for (const FixedControl& c : controls) {
-        SCOPED_TRACE(c.name);
-        QWidget* control = c.control(box);
+    for (const ShownText& t : texts) {
+        SCOPED_TRACE(t.name);
+        QWidget* control = t.control(box);
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->parentWidget(), c.parent(box));
-        EXPECT_EQ(control->geometry(), c.rect);
+        EXPECT_TRUE(control->isVisible());
+        const TextArea shown = textAreaOf(control);
+        EXPECT_TRUE(shown.text.startsWith(t.opening)) << shown.text.toStdString();
+        // Laid out as the control lays it out: on one line, or wrapped at
+        // the area's width.
+        constexpr int unbounded = 100000;
+        const QRect room(0, 0, shown.wraps ? shown.area.width() : unbounded, unbounded);
+        const QSize needed =
+            QFontMetrics(control->font())
+                .boundingRect(room, shown.wraps ? Qt::TextWordWrap : Qt::TextSingleLine, shown.text)
+                .size();
+        EXPECT_LE(needed.width(), shown.area.width());
+        EXPECT_LE(needed.height(), shown.area.height());
     }
-    EXPECT_EQ(box.okButton->text(), "OK");
-    EXPECT_TRUE(box.okButton->isDefault());
 }
 
-struct LabelCase {
-    const char* name;
-    std::function<QLabel*(AboutBox&)> label;
-    QString text;
-    QPoint place;
-    int fontPixels;
-    bool bold;
-};
+// A control's rectangle in the box's coordinates.
+QRect inBox(const QWidget* control, const AboutBox& box) {
+    return QRect(control->mapTo(&box, QPoint(0, 0)), control->size());
+}
 
-TEST(AboutBoxLayout, LabelsShowTheirWholeTextInTheBoxFont) {
-    AboutBox box(nullptr);
-    const std::vector<LabelCase> labels = {
-        {"productName",
-         [](AboutBox& b) { return b.productName; },
-         QString::fromUtf8(app::program::nameAndVersion),
-         {88, 32},
-         16,
-         true},
-        {"copyright",
-         [](AboutBox& b) { return b.copyright; },
-         box.copyright->text(),
-         {8, 80},
-         11,
-         false},
-        {"comments",
-         [](AboutBox& b) { return b.comments; },
-         "Your kids will love it!",
-         {8, 112},
-         11,
-         false},
-    };
-    EXPECT_FALSE(box.copyright->text().isEmpty());
-    EXPECT_EQ(box.font().pixelSize(), 11);
-    for (const LabelCase& c : labels) {
-        SCOPED_TRACE(c.name);
-        QLabel* label = c.label(box);
-        EXPECT_EQ(label->parentWidget(), box.panel);
-        EXPECT_EQ(label->text(), c.text);
-        EXPECT_EQ(label->pos(), c.place);
-        EXPECT_EQ(label->font().pixelSize(), c.fontPixels);
-        EXPECT_EQ(label->font().bold(), c.bold);
-        EXPECT_EQ(label->font().family(), QApplication::font().family());
-        // Nothing of the text is cut off, and it stays inside the panel's bevel.
-        const int neededHeight =
-            label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-        EXPECT_GE(label->height(), neededHeight);
-        if (!label->wordWrap()) {
-            EXPECT_GE(label->width(), label->sizeHint().width());
+std::string described(const QWidget* control, const AboutBox& box) {
+    const QRect r = inBox(control, box);
+    return std::string(control->metaObject()->className()) + " at (" + std::to_string(r.x()) +
+           ", " + std::to_string(r.y()) + ") " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
+}
+
+TEST_F(AboutBoxOnScreen, NoControlCoversAnotherOrStandsOutOfItsParent) {
+    std::vector<QWidget*> shown;
+    for (QWidget* control : box.findChildren<QWidget*>())
+        if (control->isVisible())
+            shown.push_back(control);
+    ASSERT_GE(shown.size(), 6u) << "panel, picture, three labels and the button";
+    for (const QWidget* control : shown) {
+        // Inside the parent's frame: the panel's bevel cuts nothing off.
+        EXPECT_TRUE(control->parentWidget()->contentsRect().contains(control->geometry()))
+            << described(control, box);
+    }
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        for (std::size_t j = i + 1; j < shown.size(); ++j) {
+            const QWidget* a = shown[i];
+            const QWidget* b = shown[j];
+            if (a->isAncestorOf(b) || b->isAncestorOf(a))
+                continue;
+            EXPECT_FALSE(inBox(a, box).intersects(inBox(b, box)))
+                << described(a, box) << " and " << described(b, box);
         }
-        EXPECT_TRUE(box.panel->contentsRect().contains(label->geometry()));
+}
+
+TEST_F(AboutBoxOnScreen, PanelAndButtonStandCentredAcrossTheBox) {
+    for (const QWidget* control : std::vector<const QWidget*>{box.panel, box.okButton}) {
+        SCOPED_TRACE(described(control, box));
+        // Twice the distance between the centres: at most one pixel apart.
+        const QRect r = inBox(control, box);
+        EXPECT_LE(std::abs(2 * r.x() + r.width() - box.width()), 1);
     }
+    EXPECT_LT(box.panel->geometry().bottom(), box.okButton->geometry().top());
 }
 
-TEST(AboutBoxLayout, CommentsKeepTheirWidthAndWrap) {
-    AboutBox box(nullptr);
-    ASSERT_TRUE(box.comments->wordWrap());
-    EXPECT_EQ(box.comments->width(), 95);
-    const QFontMetrics metrics(box.comments->font());
-    const QRect wrapped =
-        metrics.boundingRect(QRect(0, 0, 95, 1000), Qt::TextWordWrap, box.comments->text());
-    EXPECT_GE(box.comments->height(), wrapped.height());
-}
-
-TEST(AboutBoxLayout, ControlsDoNotOverlap) {
-    AboutBox box(nullptr);
-    const std::vector<QWidget*> insidePanel = {box.programIcon, box.productName, box.copyright,
-                                               box.comments};
-    for (std::size_t i = 0; i < insidePanel.size(); ++i)
-        for (std::size_t j = i + 1; j < insidePanel.size(); ++j)
-            EXPECT_FALSE(insidePanel[i]->geometry().intersects(insidePanel[j]->geometry()))
-                << i << " and " << j;
-    EXPECT_FALSE(box.panel->geometry().intersects(box.okButton->geometry()));
+TEST_F(AboutBoxOnScreen, TextsAreInTheDesktopFamilyAndTheNameStandsOut) {
+    for (const QLabel* label : {box.productName, box.copyright, box.comments})
+        EXPECT_EQ(label->font().family(), QApplication::font().family());
+    const QFont name = box.productName->font();
+    EXPECT_TRUE(name.bold());
+    for (const QLabel* label : {box.copyright, box.comments}) {
+        EXPECT_FALSE(label->font().bold());
+        EXPECT_GT(QFontMetrics(name).height(), QFontMetrics(label->font()).height());
+    }
 }
 
 TEST(AboutBoxLayout, ProgramIconHoldsTheProgramPicture) {

@@ -9,8 +9,11 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace apptest {
 namespace {
@@ -27,7 +30,6 @@ constexpr Point undoButton{127, 32};
 constexpr Point redoButton{603, 32};
 constexpr Point thumbnail1{65 + 124 + 32, 32};
 constexpr Point background{30, 620};
-constexpr Rect paintingOnScreen{65, 65, 665, 577};
 
 bool samePicture(const Bitmap& a, const Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height() ||
@@ -40,12 +42,17 @@ bool samePicture(const Bitmap& a, const Bitmap& b) {
 }
 
 // The smallest rectangle holding every pixel that differs, or an empty one.
+// The two are of one size and form; rows with equal bytes are passed over,
+// which keeps the exact tables fast under the sanitizers.
 Rect differing(const Bitmap& a, const Bitmap& b) {
     Rect r;
-    for (int y = 0; y < a.height(); ++y)
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.row(y), b.row(y), a.stride()) == 0)
+            continue;
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
                 r = r.united({x, y, x + 1, y + 1});
+    }
     return r;
 }
 
@@ -53,17 +60,22 @@ Rect differing(const Bitmap& a, const Bitmap& b) {
 // a black stroke changes pixels wherever it goes.
 struct StartPicture {
     const char* name;
-    int width = 0; // 0: no LastBMP.bmp, the program starts with a white page
+    const char* id; // the test's name
+    int width = 0;  // 0: no LastBMP.bmp, the program starts with a white page
     int height = 0;
     int bitsPerPixel = 0;
 };
 
 const StartPicture startPictures[] = {
-    {"no picture file: a white page"},
-    {"8-bit indexed 600x512", 600, 512, 8},
-    {"24-bit odd-sized 601x513, larger than the area", 601, 513, 24},
-    {"32-bit odd-sized 333x219, smaller than the area", 333, 219, 32},
+    {"no picture file: a white page", "WhitePage"},
+    {"8-bit indexed 600x512", "Indexed8Bit", 600, 512, 8},
+    {"24-bit odd-sized 601x513, larger than the area", "OddLarger24Bit", 601, 513, 24},
+    {"32-bit odd-sized 333x219, smaller than the area", "OddSmaller32Bit", 333, 219, 32},
 };
+
+void PrintTo(const StartPicture& kind, std::ostream* os) {
+    *os << kind.name;
+}
 
 Bitmap bandedPicture(const StartPicture& kind) {
     Bitmap picture(kind.width, kind.height, kind.bitsPerPixel);
@@ -111,11 +123,13 @@ struct Action {
 
 struct Sequence {
     const char* name;
+    const char* id; // the test's name
     std::vector<Action> actions;
 };
 
 const Sequence sequences[] = {
     {"strokes of either button undone and redone, by menu and picture",
+     "StrokesUndoneAndRedone",
      {{Act::StrokeLeft, 1, true, false},
       {Act::StrokeRight, 2, true, false},
       {Act::UndoMenu, 1, true, true},
@@ -127,6 +141,7 @@ const Sequence sequences[] = {
       {Act::RedoMenu, 2, true, false},
       {Act::RedoPicture, 2, true, false}}},
     {"a clear by the picture or the menu is undone, the drawing comes back",
+     "ClearsUndone",
      {{Act::StrokeLeft, 1, true, false},
       {Act::ClearPicture, 2, true, false},
       {Act::UndoPicture, 1, true, true},
@@ -139,10 +154,12 @@ const Sequence sequences[] = {
       {Act::UndoMenu, 1, true, true},
       {Act::UndoMenu, 0, false, true}}},
     {"a stroke out of the window and back is one step",
+     "StrokeOutAndBack",
      {{Act::StrokeOutAndIn, 1, true, false},
       {Act::UndoPicture, 0, false, true},
       {Act::RedoPicture, 1, true, false}}},
     {"a new stroke after undo drops the redo steps",
+     "NewStrokeDropsRedo",
      {{Act::StrokeLeft, 1, true, false},
       {Act::StrokeRight, 2, true, false},
       {Act::ClearPicture, 3, true, false},
@@ -156,6 +173,7 @@ const Sequence sequences[] = {
       {Act::RedoPicture, 1, true, true},
       {Act::RedoPicture, 4, true, false}}},
     {"a swap ends the history and a second swap brings the painting back",
+     "SwapEndsHistory",
      {{Act::StrokeLeft, 1, true, false},
       {Act::ClearMenu, 2, true, false},
       {Act::UndoMenu, 1, true, true},
@@ -167,6 +185,7 @@ const Sequence sequences[] = {
       {Act::Swap, 1, false, false},
       {Act::UndoMenu, 1, false, false}}},
     {"the hundred-step cap drops the oldest step",
+     "HundredStepCap",
      {{Act::Dot, 1, true, false},
       {Act::HundredDots, 2, true, false},
       {Act::HundredUndos, 1, false, true},
@@ -175,6 +194,10 @@ const Sequence sequences[] = {
       {Act::Dot, 3, true, false},
       {Act::UndoMenu, 2, true, true}}},
 };
+
+void PrintTo(const Sequence& sequence, std::ostream* os) {
+    *os << sequence.name;
+}
 
 class UndoTest : public MainScreenTest {
 protected:
@@ -269,37 +292,49 @@ protected:
     int dots = 0;
 };
 
-TEST_F(UndoTest, EverySequenceGivesTheExactPaintingOfEachStepOnEveryStartPicture) {
-    for (const StartPicture& kind : startPictures) {
-        for (const Sequence& sequence : sequences) {
-            SCOPED_TRACE(std::string(kind.name) + ": " + sequence.name);
-            for (const fs::directory_entry& file : fs::directory_iterator(folder.path()))
-                fs::remove(file.path());
-            dots = 0;
-            startWith(kind);
-            expectOffers(false, false);
-            std::vector<Bitmap> states{picture()};
-            for (std::size_t i = 0; i < sequence.actions.size(); ++i) {
-                SCOPED_TRACE("action " + std::to_string(i));
-                const Action& action = sequence.actions[i];
-                const Bitmap screenBefore = screen();
-                repainted = {};
-                perform(action.act);
-                if (action.state == states.size()) {
-                    EXPECT_FALSE(samePicture(picture(), states.back())) << "nothing changed";
-                    states.push_back(picture());
-                } else {
-                    ASSERT_LT(action.state, states.size());
-                    EXPECT_TRUE(samePicture(picture(), states[action.state]));
-                }
-                expectOffers(action.canUndo, action.canRedo);
-                // Whatever changed on the screen was repainted.
-                const Rect changed = differing(screenBefore, screen());
-                EXPECT_EQ(changed.intersected(repainted), changed);
-            }
+// Every sequence on every start picture, each pair a test of its own, so that
+// the long table runs spread over the processors.
+class UndoSequenceTest : public UndoTest,
+                         public ::testing::WithParamInterface<std::tuple<StartPicture, Sequence>> {
+};
+
+TEST_P(UndoSequenceTest, GivesTheExactPaintingOfEachStep) {
+    const auto& [kind, sequence] = GetParam();
+    SCOPED_TRACE(std::string(kind.name) + ": " + sequence.name);
+    startWith(kind);
+    expectOffers(false, false);
+    std::vector<Bitmap> states{picture()};
+    Bitmap screenBefore = screen();
+    for (std::size_t i = 0; i < sequence.actions.size(); ++i) {
+        SCOPED_TRACE("action " + std::to_string(i));
+        const Action& action = sequence.actions[i];
+        repainted = {};
+        perform(action.act);
+        if (action.state == states.size()) {
+            EXPECT_FALSE(samePicture(picture(), states.back())) << "nothing changed";
+            states.push_back(picture());
+        } else {
+            ASSERT_LT(action.state, states.size());
+            EXPECT_TRUE(samePicture(picture(), states[action.state]));
         }
+        expectOffers(action.canUndo, action.canRedo);
+        // Whatever changed on the screen was repainted.
+        Bitmap screenAfter = screen();
+        const Rect changed = differing(screenBefore, screenAfter);
+        EXPECT_EQ(changed.intersected(repainted), changed);
+        screenBefore = std::move(screenAfter);
     }
 }
+
+std::string testName(const ::testing::TestParamInfo<UndoSequenceTest::ParamType>& info) {
+    return std::string(std::get<StartPicture>(info.param).id) + "_" +
+           std::get<Sequence>(info.param).id;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStartPicture, UndoSequenceTest,
+                         ::testing::Combine(::testing::ValuesIn(startPictures),
+                                            ::testing::ValuesIn(sequences)),
+                         testName);
 
 TEST_F(UndoTest, UndoLeavesColourWidthAndPenAsTheyAre) {
     startWith(startPictures[0]);

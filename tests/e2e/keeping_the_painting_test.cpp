@@ -131,7 +131,7 @@ TEST_F(QuarvelWindow, ASecondStartInTheSameFolderEndsAtOnceAndAKilledFirstBlocks
     ASSERT_EQ(visibleMainWindows(*x, 1), 1);
 
     const auto started = std::chrono::steady_clock::now();
-    Process second({folder.executable().string()}, Quarvel::environmentFor(*x, folder));
+    ChildProcess second({folder.executable().string()}, Quarvel::environmentFor(*x, folder));
     const std::optional<int> status = second.waitFor(5s);
     const auto took = std::chrono::steady_clock::now() - started;
     ASSERT_TRUE(status.has_value()) << "the second start is still running";

@@ -1,9 +1,6 @@
 #include "quarvel_program.h"
 
-#include "tools.h"
-
 #include <cstdlib>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -89,27 +86,19 @@ std::string Quarvel::titlePattern() {
 }
 
 std::vector<std::string> Quarvel::environmentFor(const XServer& x, const ProgramFolder& folder) {
-    const std::map<std::string, std::string> user{
-        {"HOME", folder.home().string()},
-        {"XDG_DATA_HOME", folder.dataFolder().string()},
-        {"XDG_RUNTIME_DIR", folder.runtimeFolder().string()}};
-    std::vector<std::string> environment;
-    for (const std::string& variable : x.environment())
-        if (!user.contains(variable.substr(0, variable.find('='))))
-            environment.push_back(variable);
-    for (const auto& [name, value] : user)
-        environment.push_back(name + "=" + value);
-    return environment;
+    return x.environment({{"HOME", folder.home().string()},
+                          {"XDG_DATA_HOME", folder.dataFolder().string()},
+                          {"XDG_RUNTIME_DIR", folder.runtimeFolder().string()}});
 }
 
 Quarvel::Quarvel(const XServer& x, const ProgramFolder& folder, const Launch& launch)
     : environment_(environmentFor(x, folder)) {
     std::vector<std::string> argv = launch.prefix;
     argv.push_back(folder.executable().string());
-    std::vector<std::pair<int, int>> fds;
+    Start start;
     if (launch.standardError >= 0)
-        fds.emplace_back(launch.standardError, 2);
-    process_ = std::make_unique<Process>(argv, environment_, fds);
+        start.fds.emplace_back(launch.standardError, STDERR_FILENO);
+    process_ = std::make_unique<ChildProcess>(argv, environment_, start);
     windowId_ = firstLine(runXdotool({"search", "--sync", "--onlyvisible", "--pid",
                                       std::to_string(process_->pid()), "--name", titlePattern()}));
     if (windowId_.empty())

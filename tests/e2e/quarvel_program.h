@@ -1,9 +1,8 @@
 #pragma once
 
 #include "app/program.h"
-#include "process.h"
 #include "screenshot.h"
-#include "x_server.h"
+#include "tools.h"
 
 #include <filesystem>
 #include <functional>
@@ -127,7 +126,7 @@ private:
     int visibleWindowCount() const;
 
     std::vector<std::string> environment_;
-    std::unique_ptr<Process> process_;
+    std::unique_ptr<ChildProcess> process_;
     std::string windowId_;
     Geometry window_;
 };

@@ -4,7 +4,6 @@
 // read the painting off the screen and out of the files the program writes.
 
 #include "quarvel_program.h"
-#include "x_server.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,5 @@
 #include "wayland_compositor.h"
 
-#include "tools.h"
-
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -54,7 +52,7 @@ WaylandCompositor::WaylandCompositor() {
         throw std::runtime_error("cannot create the compositor's output file");
     // --debug lets the screenshooter take pictures of the output. Weston 10
     // runs as root without further flags, as CI needs.
-    weston_ = std::make_unique<Process>(
+    weston_ = std::make_unique<ChildProcess>(
         std::vector<std::string>{
             weston(), "--backend=headless-backend.so", "--use-pixman", "--width=1024",
             "--height=768", std::string("--socket=") + socketName, "--idle-time=0", "--no-config",
@@ -63,7 +61,7 @@ WaylandCompositor::WaylandCompositor() {
                          {"WAYLAND_DISPLAY", ""},
                          {"WAYLAND_SOCKET", ""},
                          {"DISPLAY", ""}}),
-        std::vector<std::pair<int, int>>{{output, STDOUT_FILENO}, {output, STDERR_FILENO}});
+        Start{.fds = {{output, STDOUT_FILENO}, {output, STDERR_FILENO}}});
     ::close(output);
 
     const auto deadline = std::chrono::steady_clock::now() + 20s;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "process.h"
 #include "screenshot.h"
+#include "tools.h"
 
 #include <filesystem>
 #include <map>
@@ -36,7 +36,7 @@ private:
     std::string logTail() const;
 
     std::filesystem::path runtimeFolder_;
-    std::unique_ptr<Process> weston_;
+    std::unique_ptr<ChildProcess> weston_;
 };
 
 } // namespace e2e

@@ -28,9 +28,9 @@ public:
         const int fd = ::open(log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
         if (fd < 0)
             throw std::runtime_error("cannot create " + log_.string());
-        process_ = std::make_unique<Process>(std::vector<std::string>{folder.executable().string()},
-                                             environment,
-                                             std::vector<std::pair<int, int>>{{fd, STDERR_FILENO}});
+        process_ =
+            std::make_unique<ChildProcess>(std::vector<std::string>{folder.executable().string()},
+                                           environment, Start{.fds = {{fd, STDERR_FILENO}}});
         ::close(fd);
     }
 
@@ -48,11 +48,11 @@ public:
         return std::nullopt;
     }
 
-    Process& process() { return *process_; }
+    ChildProcess& process() { return *process_; }
 
 private:
     std::filesystem::path log_;
-    std::unique_ptr<Process> process_;
+    std::unique_ptr<ChildProcess> process_;
 };
 
 enum class Shown { onWayland, onX11, nowhere };

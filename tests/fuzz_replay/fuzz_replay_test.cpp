@@ -46,11 +46,14 @@ int replay(const fs::path& folder) {
 
 TEST(FuzzReplay, SeedsPassTheRoundTripCheck) {
     // An empty or missing folder would pass vacuously: the seeds are never empty.
-    EXPECT_GT(replay(fuzzFolder / "seeds"), 0);
+    EXPECT_GT(replay(fuzzFolder / "seeds"), 0) << "no seeds to replay";
 }
 
 TEST(FuzzReplay, KeptFindingsPassTheRoundTripCheck) {
-    replay(fuzzFolder / "regressions");
+    // The folder is there from the start; it holds findings only once the
+    // fuzzer has found something, and until then this replays nothing.
+    if (replay(fuzzFolder / "regressions") == 0)
+        GTEST_SKIP() << "fuzz/regressions/ holds no findings yet: nothing to replay";
 }
 
 } // namespace

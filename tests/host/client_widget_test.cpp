@@ -180,8 +180,8 @@ TEST_F(ClientWidgetTest, FractionalPositionsFallOnThePixelThatHoldsThem) {
     press({15.9, 27.5}, Qt::LeftButton, Qt::NoButton);
     move({9.5, 19.99}, Qt::LeftButton); // just left of and above Left's corner
     ASSERT_EQ(events.size(), 2u);
-    EXPECT_EQ(Point(events[0].x, events[0].y), Point(5, 7));
-    EXPECT_EQ(Point(events[1].x, events[1].y), Point(-1, -1));
+    EXPECT_EQ((Point{events[0].x, events[0].y}), (Point{5, 7}));
+    EXPECT_EQ((Point{events[1].x, events[1].y}), (Point{-1, -1}));
 }
 
 TEST_F(ClientWidgetTest, OtherMouseButtonsReachNoControl) {

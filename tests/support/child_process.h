@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace e2e {
+namespace testsupport {
 
 using namespace std::chrono_literals;
 
@@ -32,23 +32,42 @@ private:
     int fds_[2];
 };
 
+// How a child starts beyond its arguments and environment.
+struct Start {
+    // Descriptors of ours handed over as the child's, e.g. a pipe's write end
+    // as its standard output (1).
+    std::vector<std::pair<int, int>> fds = {};
+    // The folder it runs in; empty: ours.
+    std::string workingFolder = {};
+};
+
 // A child process started from an argument vector (never through a shell).
-// It dies with the test process, and one still running when this object goes
-// is killed and reaped.
-class Process {
+// It dies with this process, and one still running when this object goes is
+// killed and reaped.
+class ChildProcess {
 public:
-    // `fds` maps descriptors of ours onto the child's (e.g. a pipe onto 1).
-    Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-            const std::vector<std::pair<int, int>>& fds = {});
-    ~Process();
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
+    ChildProcess(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                 const Start& start = {});
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
 
     pid_t pid() const { return pid_; }
-    // The wait status once the process has ended within `timeout`.
+    // The wait status once the child has ended within `timeout`.
     std::optional<int> waitFor(std::chrono::milliseconds timeout);
     bool hasEnded() { return waitFor(0ms).has_value(); }
     void sendSignal(int signal);
+    // Asks the child to end (SIGTERM), and kills it if it is still there after
+    // `grace`.
+    void stop(std::chrono::milliseconds grace);
+
+    // The peak resident set so far, in kibibytes (VmHWM), or -1 when unknown.
+    long peakResidentKiB() const;
+    // The processor time the child has used so far, user and system, all its
+    // living threads, in seconds. From the scheduler's count in nanoseconds
+    // (/proc/PID/task/*/schedstat): utime and stime of /proc/PID/stat count
+    // 10 ms ticks, too coarse for a stroke of a few hundred moves.
+    double cpuSeconds() const;
 
 private:
     pid_t pid_ = -1;
@@ -68,4 +87,4 @@ struct RunResult {
 RunResult run(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
               std::chrono::milliseconds timeout);
 
-} // namespace e2e
+} // namespace testsupport

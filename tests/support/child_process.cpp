@@ -1,8 +1,10 @@
-#include "process.h"
+#include "child_process.h"
 
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
+#include <fstream>
 #include <poll.h>
 #include <stdexcept>
 #include <sys/prctl.h>
@@ -12,7 +14,7 @@
 
 extern char** environ;
 
-namespace e2e {
+namespace testsupport {
 
 using Clock = std::chrono::steady_clock;
 
@@ -57,40 +59,44 @@ std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
 
 } // namespace
 
-Process::Process(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                 const std::vector<std::pair<int, int>>& fds) {
+ChildProcess::ChildProcess(const std::vector<std::string>& argv,
+                           const std::vector<std::string>& environment, const Start& start) {
     // Everything the child needs is prepared before fork: after it, only
     // async-signal-safe calls.
     const std::vector<char*> args = pointersTo(argv);
     const std::vector<char*> env = pointersTo(environment);
+    const char* folder = start.workingFolder.empty() ? nullptr : start.workingFolder.c_str();
     const pid_t parent = ::getpid();
     pid_ = ::fork();
     if (pid_ < 0)
         throw std::runtime_error("cannot start " + argv.at(0));
     if (pid_ == 0) {
-        // A crashed test must not leave X servers or programs behind.
+        // A test or benchmark that dies must not leave X servers or programs
+        // behind.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent)
             ::_exit(127);
-        for (const auto& [ours, theirs] : fds) {
+        for (const auto& [ours, theirs] : start.fds) {
             const bool handedOver =
                 ours == theirs ? ::fcntl(ours, F_SETFD, 0) == 0 : ::dup2(ours, theirs) == theirs;
             if (!handedOver)
                 ::_exit(127);
         }
+        if (folder && ::chdir(folder) != 0)
+            ::_exit(126);
         ::execve(args[0], args.data(), env.data());
         ::_exit(127);
     }
 }
 
-Process::~Process() {
+ChildProcess::~ChildProcess() {
     if (!hasEnded()) {
         ::kill(pid_, SIGKILL);
         waitFor(10s);
     }
 }
 
-std::optional<int> Process::waitFor(std::chrono::milliseconds timeout) {
+std::optional<int> ChildProcess::waitFor(std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     while (!status_) {
         int status = 0;
@@ -101,14 +107,49 @@ std::optional<int> Process::waitFor(std::chrono::milliseconds timeout) {
         }
         if (Clock::now() >= deadline)
             break;
-        std::this_thread::sleep_for(10ms);
+        std::this_thread::sleep_for(2ms);
     }
     return status_;
 }
 
-void Process::sendSignal(int signal) {
+void ChildProcess::sendSignal(int signal) {
     if (!hasEnded())
         ::kill(pid_, signal);
+}
+
+void ChildProcess::stop(std::chrono::milliseconds grace) {
+    sendSignal(SIGTERM);
+    if (!waitFor(grace)) {
+        ::kill(pid_, SIGKILL);
+        waitFor(10s);
+    }
+}
+
+long ChildProcess::peakResidentKiB() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string key;
+    while (status >> key) {
+        if (key == "VmHWM:") {
+            long kib = -1;
+            status >> kib;
+            return kib;
+        }
+        status.ignore(1 << 16, '\n');
+    }
+    return -1;
+}
+
+double ChildProcess::cpuSeconds() const {
+    std::error_code error;
+    double seconds = 0;
+    for (const auto& task :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid_) + "/task", error)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        unsigned long long onCpuNs = 0;
+        if (schedstat >> onCpuNs)
+            seconds += static_cast<double>(onCpuNs) * 1e-9;
+    }
+    return error ? -1 : seconds;
 }
 
 std::string readToEnd(int fd, std::chrono::milliseconds timeout) {
@@ -139,7 +180,7 @@ RunResult run(const std::vector<std::string>& argv, const std::vector<std::strin
               std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     Pipe output;
-    Process process(argv, environment, {{output.writeEnd(), STDOUT_FILENO}});
+    ChildProcess process(argv, environment, {.fds = {{output.writeEnd(), STDOUT_FILENO}}});
     output.closeWriteEnd();
     std::string text = readToEnd(output.readEnd(), timeout);
     const auto left =
@@ -152,4 +193,4 @@ RunResult run(const std::vector<std::string>& argv, const std::vector<std::strin
     return {WEXITSTATUS(*status), std::move(text)};
 }
 
-} // namespace e2e
+} // namespace testsupport

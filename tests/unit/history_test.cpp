@@ -1,6 +1,7 @@
 // Undo and redo of strokes and clears: the exact bytes of the picture after
 // every step, in every pixel format, the bounds of the history, and running
 // out of memory anywhere while recording.
+#include "allocation_hook.h"
 #include "graphics/canvas.h"
 #include "painting/history.h"
 
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <random>
@@ -18,13 +18,12 @@
 
 namespace {
 
-// Allocations through the global operator new succeed but the one when none
-// are left, which fails as when memory has run out; the ones after succeed
-// again. Negative: all succeed.
+// Allocations succeed but the one when none are left, which fails as when
+// memory has run out; the ones after succeed again. Negative: all succeed.
 std::atomic<long> allocationsLeft{-1};
 std::atomic<long> allocationsRefused{0};
 
-void* allocate(std::size_t size) {
+void refuseWhenNoneLeft() {
     const long left = allocationsLeft.load();
     if (left >= 0)
         allocationsLeft.store(left - 1);
@@ -32,31 +31,9 @@ void* allocate(std::size_t size) {
         ++allocationsRefused;
         throw std::bad_alloc();
     }
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
 }
 
 } // namespace
-
-void* operator new(std::size_t size) {
-    return allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -526,6 +503,11 @@ TEST(HistoryTest, APictureOfAnotherSizeOrDepthDropsTheHistory) {
 TEST(HistoryTest, RunningOutOfMemoryAnywhereDropsTheHistoryAndRecordingGoesOn) {
     const std::pair<const char*, Act> steps[] = {{"thin and wide lines", Act::Crossing},
                                                  {"a clear", Act::Clear}};
+    // Hooked for this test only, whichever way it ends.
+    struct Hooked {
+        Hooked() { support::setAllocationHook(refuseWhenNoneLeft); }
+        ~Hooked() { support::setAllocationHook(nullptr); }
+    } hooked;
     for (const auto& [name, act] : steps) {
         for (long allocations = 0;; ++allocations) {
             SCOPED_TRACE(std::string(name) + ", memory out after " + std::to_string(allocations) +

@@ -75,7 +75,6 @@ History::History(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
 
 template <class Operation> auto History::guarded(Operation&& operation) {
-    const bool couldUndo = canUndo(), couldRedo = canRedo();
     using Result = std::invoke_result_t<Operation>;
     constexpr bool givesNothing = std::is_void_v<Result>;
     std::conditional_t<givesNothing, bool, Result> result{};
@@ -87,8 +86,12 @@ template <class Operation> auto History::guarded(Operation&& operation) {
     } catch (const std::bad_alloc&) {
         loseOpenStep();
     }
-    if ((canUndo() != couldUndo || canRedo() != couldRedo) && onUndoRedoChanged)
-        onUndoRedoChanged();
+    if (canUndo() != toldCanUndo_ || canRedo() != toldCanRedo_) {
+        toldCanUndo_ = canUndo();
+        toldCanRedo_ = canRedo();
+        if (onUndoRedoChanged)
+            onUndoRedoChanged();
+    }
     if constexpr (!givesNothing)
         return result;
 }

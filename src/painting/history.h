@@ -191,6 +191,9 @@ private:
     std::deque<Step> steps_;
     std::size_t applied_ = 0; // steps_[0, applied_) are done, the rest are redo steps
     std::size_t bytes_ = 0;
+    // What onUndoRedoChanged was last told undo and redo can do.
+    bool toldCanUndo_ = false;
+    bool toldCanRedo_ = false;
 
     Geometry geometry_;
     std::size_t rowBytes_ = 0;  // bytes holding a row's pixels, without padding

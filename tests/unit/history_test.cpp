@@ -33,10 +33,6 @@ void refuseWhenNoneLeft() {
     }
 }
 
-} // namespace
-
-namespace {
-
 using graphics::Bitmap;
 using graphics::Canvas;
 using graphics::Colour;

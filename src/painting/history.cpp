@@ -75,29 +75,25 @@ History::History(std::size_t maxSteps, std::size_t maxBytes)
     : maxSteps_(maxSteps), maxBytes_(maxBytes) {}
 
 template <class Operation> auto History::guarded(Operation&& operation) {
-    const bool couldUndo = canUndo(), couldRedo = canRedo();
-    const auto announce = [&] {
-        if ((canUndo() != couldUndo || canRedo() != couldRedo) && onUndoRedoChanged)
-            onUndoRedoChanged();
-    };
     using Result = std::invoke_result_t<Operation>;
-    if constexpr (std::is_void_v<Result>) {
-        try {
+    constexpr bool givesNothing = std::is_void_v<Result>;
+    std::conditional_t<givesNothing, bool, Result> result{};
+    try {
+        if constexpr (givesNothing)
             operation();
-        } catch (const std::bad_alloc&) {
-            loseOpenStep();
-        }
-        announce();
-    } else {
-        Result result{};
-        try {
+        else
             result = operation();
-        } catch (const std::bad_alloc&) {
-            loseOpenStep();
-        }
-        announce();
-        return result;
+    } catch (const std::bad_alloc&) {
+        loseOpenStep();
     }
+    if (canUndo() != toldCanUndo_ || canRedo() != toldCanRedo_) {
+        toldCanUndo_ = canUndo();
+        toldCanRedo_ = canRedo();
+        if (onUndoRedoChanged)
+            onUndoRedoChanged();
+    }
+    if constexpr (!givesNothing)
+        return result;
 }
 
 template <class OnCells, class OnPixel>
@@ -150,7 +146,7 @@ bool History::matches(const graphics::Bitmap& picture) const {
     return Geometry{picture.width(), picture.height(), picture.bitsPerPixel()} == geometry_;
 }
 
-bool History::adopt(const graphics::Bitmap& picture) {
+bool History::takeGeometry(const graphics::Bitmap& picture) {
     // Saved bytes of another geometry cannot be written into this picture; and
     // once part of the open step is lost, undoing the rest would give a
     // picture that never was.
@@ -180,7 +176,7 @@ bool History::adopt(const graphics::Bitmap& picture) {
 
 bool History::recording(const graphics::Bitmap& picture) {
     beginStep();
-    return !lost_ && (matches(picture) || adopt(picture));
+    return !lost_ && (matches(picture) || takeGeometry(picture));
 }
 
 History::Span History::span(std::uint32_t firstCell, std::uint32_t count) const {
@@ -365,7 +361,7 @@ bool History::cellChanged(const graphics::Bitmap& picture, const Record& saved,
     return false;
 }
 
-bool History::rowsAlike(const graphics::Bitmap& picture, const Span& s) {
+bool History::allRowsSame(const graphics::Bitmap& picture, const Span& s) {
     const std::uint8_t* first = picture.row(s.top) + s.left;
     for (const int row : rowOrder)
         if (s.top + row < s.bottom &&
@@ -403,7 +399,7 @@ bool History::keepChangedCells(const graphics::Bitmap& picture) {
         saved.count = end - first;
         saved.page = page;
         saved.offset = static_cast<std::uint32_t>(used);
-        saved.sameRowsAfter = rowsAlike(picture, s);
+        saved.sameRowsAfter = allRowsSame(picture, s);
         std::uint8_t* out = bytesOf(step, saved);
         if (out != in || s.width() != run.width())
             for (int y = s.top; y < s.bottom; ++y, in += run.width(), out += s.width())
@@ -475,12 +471,11 @@ void History::closeStep(const graphics::Bitmap& picture) {
         std::any_of(step.records.begin(), step.records.end(),
                     [](const Record& record) { return record.kind == Kind::pixels; });
     if (recorded && !matches(picture)) {
-        adopt(picture); // what was saved no longer fits the picture
+        takeGeometry(picture); // what was saved no longer fits the picture
     } else if (recorded && (anyPixels ? anyChanged(picture) : keepChangedCells(picture))) {
-        // Records of both kinds may overlap, so a step with pixel records
-        // keeps them all.
-        // A page with much room left, where a long run did not fit, or the
-        // last, is cut to what it holds.
+        // (Records of both kinds may overlap, so a step with pixel records
+        // keeps them all.) A page with much room left, where a long run did
+        // not fit, and the last are cut to what they hold.
         for (Page& page : step.pages)
             if (page.room() > pageBytes_ / 4 || &page == &step.pages.back())
                 page.cutToSize();

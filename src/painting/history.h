@@ -147,9 +147,9 @@ private:
     bool matches(const graphics::Bitmap& picture) const;
     // Opens a step if needed and tells whether changes can be recorded.
     bool recording(const graphics::Bitmap& picture);
-    // Takes the picture's geometry; drops the history when it differs from the
-    // recorded one. Returns whether recording may go on.
-    bool adopt(const graphics::Bitmap& picture);
+    // Takes the picture's geometry, dropping the history recorded for another
+    // one. Returns whether recording may go on.
+    bool takeGeometry(const graphics::Bitmap& picture);
     Span span(std::uint32_t firstCell, std::uint32_t count) const;
     graphics::Rect cellsRect(std::uint32_t firstCell, std::uint32_t count) const;
     static void prefetchRows(const graphics::Bitmap& picture, const Span& s);
@@ -167,8 +167,8 @@ private:
     PixelWrite* roomForThinLine(graphics::Point from, graphics::Point to);
     // Whether cell `cell` of the saved run differs from the picture.
     bool cellChanged(const graphics::Bitmap& picture, const Record& saved, std::uint32_t cell);
-    // Whether the picture's rows of a span are all alike.
-    static bool rowsAlike(const graphics::Bitmap& picture, const Span& s);
+    // Whether the picture's rows of a span all hold the same bytes.
+    static bool allRowsSame(const graphics::Bitmap& picture, const Span& s);
     // Drops the saved cells that did not change, moving the kept ones
     // together in their pages; tells whether any is left.
     bool keepChangedCells(const graphics::Bitmap& picture);
@@ -191,6 +191,9 @@ private:
     std::deque<Step> steps_;
     std::size_t applied_ = 0; // steps_[0, applied_) are done, the rest are redo steps
     std::size_t bytes_ = 0;
+    // What onUndoRedoChanged was last told undo and redo can do.
+    bool toldCanUndo_ = false;
+    bool toldCanRedo_ = false;
 
     Geometry geometry_;
     std::size_t rowBytes_ = 0;  // bytes holding a row's pixels, without padding

@@ -171,8 +171,9 @@ TEST(CanvasTest, AThinLineWithNotesDrawsTheSamePixelsAndNotesEachOldValueInOrder
     struct Line {
         Point from, to;
     };
-    const Line lines[] = {{{5, 5}, {60, 20}},  {{60, 5}, {10, 45}}, {{30, 30}, {30, 30}},
-                          {{-20, 8}, {90, 8}}, {{7, -50}, {9, 99}}, {{70, 60}, {-5, -5}}};
+    const Line lines[] = {{{5, 5}, {60, 20}},           {{60, 5}, {10, 45}}, {{30, 30}, {30, 30}},
+                          {{-20, 8}, {90, 8}},          {{7, -50}, {9, 99}}, {{70, 60}, {-5, -5}},
+                          {{INT_MIN, 3}, {INT_MAX, 40}}};
     for (const int bitsPerPixel : {32, 24, 8, 4}) {
         for (const Line& line : lines) {
             SCOPED_TRACE(testing::Message()
@@ -186,8 +187,11 @@ TEST(CanvasTest, AThinLineWithNotesDrawsTheSamePixelsAndNotesEachOldValueInOrder
             plainCanvas.moveTo(line.from);
             notedCanvas.moveTo(line.from);
 
-            std::vector<graphics::PixelWrite> notes(
-                graphics::thinLinePixelsAtMost(line.from, line.to, {0, 0, 64, 48}));
+            // The room asked for: no more than a line across the picture takes.
+            const std::size_t room =
+                graphics::thinLinePixelsAtMost(line.from, line.to, {0, 0, 64, 48});
+            EXPECT_LE(room, 64u + 48u + 1u);
+            std::vector<graphics::PixelWrite> notes(room);
             graphics::PixelWrite* end = notes.data();
             const Rect changed = notedCanvas.thinLineTo(line.to, end);
             EXPECT_EQ(changed, plainCanvas.lineTo(line.to));

@@ -1,18 +1,37 @@
 // Undo and redo of strokes and clears: the exact bytes of the picture after
-// every step, in every pixel format, and the bounds of the history.
+// every step, in every pixel format, the bounds of the history, and running
+// out of memory anywhere while recording.
+#include "allocation_hook.h"
 #include "graphics/canvas.h"
 #include "painting/history.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstring>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+// Allocations succeed but the one when none are left, which fails as when
+// memory has run out; the ones after succeed again. Negative: all succeed.
+std::atomic<long> allocationsLeft{-1};
+std::atomic<long> allocationsRefused{0};
+
+void refuseWhenNoneLeft() {
+    const long left = allocationsLeft.load();
+    if (left >= 0)
+        allocationsLeft.store(left - 1);
+    if (left == 0) {
+        ++allocationsRefused;
+        throw std::bad_alloc();
+    }
+}
 
 using graphics::Bitmap;
 using graphics::Canvas;
@@ -281,12 +300,18 @@ TEST(HistoryTest, EverySequenceGivesTheExactPixelsOfEachState) {
         for (const Sequence& sequence : sequences) {
             SCOPED_TRACE(std::string(kind.name) + ": " + sequence.name);
             History history(sequence.maxSteps);
+            int announced = 0;
+            history.onUndoRedoChanged = [&] { ++announced; };
             Bitmap picture = pictureOf(kind);
             std::vector<Bitmap> states{picture};
             for (std::size_t i = 0; i < sequence.actions.size(); ++i) {
                 SCOPED_TRACE("action " + std::to_string(i));
                 const Action& action = sequence.actions[i];
+                const bool couldUndo = history.canUndo(), couldRedo = history.canRedo();
+                announced = 0;
                 perform(history, picture, action.act);
+                // The history tells of what undo and redo can do, once, when it changes.
+                EXPECT_EQ(announced, couldUndo != action.canUndo || couldRedo != action.canRedo);
                 if (action.state == states.size()) {
                     EXPECT_FALSE(sameBytes(picture, states.back())) << "the step changed nothing";
                     states.push_back(picture);
@@ -466,6 +491,55 @@ TEST(HistoryTest, APictureOfAnotherSizeOrDepthDropsTheHistory) {
     history.endStep(other);
     EXPECT_FALSE(history.canUndo());
     EXPECT_EQ(history.steps(), 0u);
+}
+
+// Memory runs out at each place in turn where recording a step allocates:
+// the history is dropped and the step not recorded, though drawn, even when
+// the memory is back for the rest of it; the next step is recorded as usual.
+TEST(HistoryTest, RunningOutOfMemoryAnywhereDropsTheHistoryAndRecordingGoesOn) {
+    const std::pair<const char*, Act> steps[] = {{"thin and wide lines", Act::Crossing},
+                                                 {"a clear", Act::Clear}};
+    // Hooked for this test only, whichever way it ends.
+    struct Hooked {
+        Hooked() { support::setAllocationHook(refuseWhenNoneLeft); }
+        ~Hooked() { support::setAllocationHook(nullptr); }
+    } hooked;
+    for (const auto& [name, act] : steps) {
+        for (long allocations = 0;; ++allocations) {
+            SCOPED_TRACE(std::string(name) + ", memory out after " + std::to_string(allocations) +
+                         " allocations");
+            ASSERT_LT(allocations, 1000) << "the step allocates without end";
+            Bitmap picture = pictureOf({"32-bit", 130, 70, 32});
+            History history;
+            int announced = 0;
+            history.onUndoRedoChanged = [&] { ++announced; };
+            draw(history, picture, strokeA);
+            const Bitmap beforeStep = picture;
+            allocationsRefused = 0;
+            allocationsLeft = allocations;
+            perform(history, picture, act);
+            allocationsLeft = -1;
+            const Bitmap afterStep = picture;
+            EXPECT_FALSE(sameBytes(afterStep, beforeStep));
+            if (history.steps() == 2) {
+                // Memory lasted, or only a block that need not shrink kept its
+                // size: the step is recorded.
+                history.undo(picture);
+                EXPECT_TRUE(sameBytes(picture, beforeStep));
+            } else {
+                EXPECT_FALSE(history.canUndo());
+                EXPECT_FALSE(history.canRedo());
+                EXPECT_EQ(history.bytes(), 0u);
+                EXPECT_EQ(announced, 2); // the stroke could be undone, then nothing could
+                draw(history, picture, strokeB);
+                history.undo(picture);
+                EXPECT_TRUE(sameBytes(picture, afterStep));
+                EXPECT_FALSE(history.canUndo());
+            }
+            if (allocationsRefused == 0)
+                break;
+        }
+    }
 }
 
 TEST(HistoryTest, LineAreaCoversTheRoundEndsAndSaturatesFarAway) {

@@ -29,22 +29,24 @@ run: deps build
 # Every test: the whole suite on the release build (real-window tests included,
 # under an X server the tests start themselves), the headless tests again under
 # AddressSanitizer and UndefinedBehaviorSanitizer, and a minute of fuzzing the
-# BMP reader. They overlap to keep both processors busy: the sanitizers' build
-# and tests go at a lower priority all along, taking whatever processor time
-# the release build, its tests (much of them waiting on windows) and the
-# fuzzer's minute after it leave, so none of those waits for them. Each part's
-# output shows when that part ends.
+# BMP reader. They overlap to keep both processors busy: the release build,
+# its tests (much of them waiting on windows) and then the fuzzer's minute go
+# one after the other, while the sanitizers' build and tests go at a lower
+# priority all along and take whatever processor time those leave, so none of
+# them waits for it and the fuzzer has a processor to itself. Each part's output
+# shows when that part ends.
 test: deps
-	$(MAKE) --no-print-directory --output-sync=target -j3 \
-	  test-release test-sanitized test-fuzz AFTER_RELEASE_BUILD=release-build
+	$(MAKE) --no-print-directory --output-sync=target --keep-going -j3 \
+	  test-release test-sanitized test-fuzz FUZZ_AFTER=test-release
 
 # The benchmarks are built too and run once each, so they cannot rot.
 release-build:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DQUARVEL_BENCH=ON $(CMAKE_FLAGS)
 	MAKEFLAGS= cmake --build $(BUILD) -j$(JOBS)
 
+# One test more than processors: the real-window tests mostly wait on windows.
 test-release: release-build
-	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
+	cd $(BUILD) && ctest --output-on-failure -j$$(($(JOBS) + 1))
 
 # This build holds only what the headless tests and the benchmarks' smoke test
 # need (see tests/CMakeLists.txt).
@@ -58,7 +60,7 @@ test-sanitized: sanitized-build
 
 # Fuzzing the BMP reader and writer with libFuzzer (clang, ASan, UBSan) in
 # build-fuzz/; fails on any finding and keeps the input in build-fuzz/artifacts/.
-test-fuzz: | $(AFTER_RELEASE_BUILD)
+test-fuzz: | $(FUZZ_AFTER)
 	MAKEFLAGS= FUZZ_SECONDS=60 JOBS=$(JOBS) scripts/run-fuzz
 
 # The same for longer: ten minutes, or FUZZ_SECONDS.

@@ -17,7 +17,8 @@ MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder
       closeGuard_(
           [this] { saveOnClose(); },
           [this] { return storage::keepRescueCopy(painting_.current(), paintingOriginal_); },
-          [this](const std::string& message) { app_.report(message); }) {
+          [this](const std::string& message) { app_.report(message); }),
+      accessMenu_(window_) {
     painting_.onChanged = [this](const graphics::Rect& area) {
         controls_.painting.pictureChanged(area);
     };
@@ -39,6 +40,7 @@ PictureButtons MainScreen::makePictureButtons() {
                         [this] { return painting_.canUndo(); }};
     buttons[redoRow] = {&controls_.redoButton, [this] { redo(); },
                         [this] { return painting_.canRedo(); }};
+    buttons[pauseRow] = {&controls_.pauseButton, [this] { toggleDwellPause(); }, always};
     return buttons;
 }
 
@@ -69,6 +71,12 @@ void MainScreen::buildMenu() {
     undoItem_ = &edit.add(MenuItem::command("undoItem", "&Undo", [this] { undo(); }, {"Ctrl+Z"}));
     redoItem_ = &edit.add(
         MenuItem::command("redoItem", "&Redo", [this] { redo(); }, {"Ctrl+Shift+Z", "Ctrl+Y"}));
+    accessMenu_.build(menuBar);
+    accessMenu_.onChosen = [this] {
+        showAccessModes();
+        if (onAccessChosen)
+            onAccessChosen();
+    };
     menuBar.add(MenuItem::command("aboutItem", "About", [this] { showAbout(); }));
     // Nothing to undo yet.
     undoItem_->enabled = false;
@@ -169,14 +177,16 @@ void MainScreen::releaseOnPainting(const PointerEvent& event) {
 }
 
 void MainScreen::moveOverSwatch(std::size_t swatch, const PointerEvent& event) {
-    if (palette_.choose(swatch, event.held))
+    // While dwelling, a rest chooses (chooseByDwell), so that a glance across
+    // the column changes nothing.
+    if (!accessModes().dwell && palette_.choose(swatch, event.held))
         updateWidthPreviews();
     painting_.moveTo(palette_.edgePoint(swatch, event.position.y));
     disarmAll();
 }
 
 void MainScreen::moveOverPreview(std::size_t preview, const PointerEvent& event) {
-    if (widthPicker_.choose(preview, event.held))
+    if (!accessModes().dwell && widthPicker_.choose(preview, event.held))
         updateWidthPreviews();
     painting_.moveTo(widthPicker_.edgePoint(preview, event.position.x));
     disarmAll();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/access_menu.h"
 #include "app/close_guard.h"
 #include "app/colour_palette.h"
 #include "app/line_width_picker.h"
@@ -56,6 +57,23 @@ public:
     void updateWidthPreviews();
     void disarmAll();
 
+    // The Access menu's modes. Dwelling shows the pause picture and leaves the
+    // choosing of colours and widths to a rest on them.
+    const AccessModes& accessModes() const { return accessMenu_.modes(); }
+    void setAccessModes(const AccessModes& modes);
+    // Told when the user changed the modes in the menu.
+    std::function<void()> onAccessChosen;
+    // Dwell clicks and choices stopped by the pause picture.
+    bool dwellPaused() const { return dwellPaused_; }
+    void toggleDwellPause();
+    // What a rest on a control does when dwelling clicks.
+    enum class DwellTarget { None, Painting, Button, Choice };
+    DwellTarget dwellTarget(const ui::Control* control) const;
+    // Chooses the colour or width of a swatch or preview a rest lies on.
+    void chooseByDwell(const ui::Control* control);
+    // Ends the line being drawn, wherever the pointer is.
+    void endLine() { painting_.endStroke(); }
+
 private:
     void buildMenu();
     void wire();
@@ -77,6 +95,7 @@ private:
     void showPressedLook();
     // The undo and redo pictures and menu items, enabled or greyed.
     void showWhatUndoCanDo();
+    void showAccessModes();
 
     ui::Application& app_;
     storage::FolderSource programFolder_;
@@ -97,6 +116,8 @@ private:
     // Handles to the menu items that follow what undo can do.
     ui::MenuItem* undoItem_ = nullptr;
     ui::MenuItem* redoItem_ = nullptr;
+    AccessMenu accessMenu_;
+    bool dwellPaused_ = false;
 };
 
 } // namespace app

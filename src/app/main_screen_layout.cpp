@@ -1,5 +1,6 @@
 #include "app/main_screen_layout.h"
 
+#include "app/pause_picture.h"
 #include "graphics/bmp.h"
 #include "graphics/greyed.h"
 #include "resources/embedded.h"
@@ -82,8 +83,8 @@ ui::Image& createPainting(ui::Window& window) {
 }
 
 ui::Image& createPictureButton(ui::Control& parent, const char* name, int left,
-                               const graphics::Bitmap& picture) {
-    auto& button = parent.add<ui::Image>(name, Rect::ofSize(left, 0, stripHeight, stripHeight),
+                               const graphics::Bitmap& picture, int top = 0) {
+    auto& button = parent.add<ui::Image>(name, Rect::ofSize(left, top, stripHeight, stripHeight),
                                          Cursor::Hand, ui::Image::Options{.transparent = true});
     button.show(&picture);
     return button;
@@ -135,7 +136,9 @@ ButtonPictures decodeButtonPictures() {
                      graphics::bmp::read(resources::pictures("undo.bmp")),
                      graphics::bmp::read(resources::pictures("redo.bmp")),
                      {},
-                     {}};
+                     {},
+                     drawPausePicture(false),
+                     drawPausePicture(true)};
     p.undoGreyed = graphics::greyed(p.undo);
     p.redoGreyed = graphics::greyed(p.redo);
     return p;
@@ -152,6 +155,10 @@ Controls::Controls(ui::Window& window, const ButtonPictures& pictures)
       rightColours(createColumn(window, "rightColours", rightColumnLeft)),
       swatches(createSwatches(leftColours, rightColours)),
       widthStrip(createStrip(window, "widthStrip", widthStripTop)),
-      previews(createPreviews(widthStrip)) {}
+      previews(createPreviews(widthStrip)),
+      pauseButton(createPictureButton(window, "pauseButton", stopButtonLeft, pictures.pause,
+                                      widthStripTop)) {
+    pauseButton.setHidden(true);
+}
 
 } // namespace app::layout

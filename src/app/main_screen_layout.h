@@ -30,6 +30,8 @@ struct ButtonPictures {
     graphics::Bitmap redo;
     graphics::Bitmap undoGreyed;
     graphics::Bitmap redoGreyed;
+    graphics::Bitmap pause;
+    graphics::Bitmap paused;
 };
 ButtonPictures decodeButtonPictures();
 
@@ -50,6 +52,8 @@ struct Controls {
     Swatches swatches;
     ui::Panel& widthStrip;
     Previews previews;
+    // Shown only while dwelling clicks: in the window's bottom-right corner.
+    ui::Image& pauseButton;
 };
 
 } // namespace app::layout

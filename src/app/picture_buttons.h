@@ -10,14 +10,16 @@
 namespace app {
 
 // The pictures that act when pressed and released, in this order: the clear
-// picture, the slot thumbnails, the stop picture and the undo and redo
-// pictures. Each has a click flag that remembers its press, in the same order.
+// picture, the slot thumbnails, the stop picture, the undo and redo
+// pictures and the pause picture. Each has a click flag that remembers its press, in the same
+// order.
 inline constexpr std::size_t clearRow = 0;
 inline constexpr std::size_t firstSlotRow = 1;
 inline constexpr std::size_t stopRow = firstSlotRow + slotTable.size();
 inline constexpr std::size_t undoRow = stopRow + 1;
 inline constexpr std::size_t redoRow = stopRow + 2;
-inline constexpr std::size_t pictureButtonCount = redoRow + 1;
+inline constexpr std::size_t pauseRow = redoRow + 1;
+inline constexpr std::size_t pictureButtonCount = pauseRow + 1;
 
 struct PictureButton {
     ui::Image* control;

@@ -14,9 +14,13 @@ QAction* commandFor(const ui::MenuItem& item, ui::Application& app, QObject* own
     for (const std::string& shortcut : item.shortcuts)
         keys.append(QKeySequence(QString::fromStdString(shortcut), QKeySequence::PortableText));
     action->setShortcuts(keys);
-    QObject::connect(action, &QAction::triggered, owner, [&item, &app] {
+    action->setCheckable(item.checkable);
+    action->setChecked(item.checked);
+    QObject::connect(action, &QAction::triggered, owner, [&item, &app, action] {
         if (item.onChoose)
             app.handle(item.onChoose);
+        // Qt flips the mark as the item is chosen; the program decides it.
+        action->setChecked(item.checked);
     });
     return action;
 }
@@ -45,8 +49,10 @@ void MenuBar::addItems(QWidget& menu, const ui::MenuItem& parent, ui::Applicatio
 }
 
 void MenuBar::follow(const ui::MenuItem& item) {
-    if (const auto found = actions_.find(&item); found != actions_.end())
+    if (const auto found = actions_.find(&item); found != actions_.end()) {
         found->second->setEnabled(item.enabled);
+        found->second->setChecked(item.checked);
+    }
 }
 
 } // namespace host

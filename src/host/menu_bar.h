@@ -16,7 +16,7 @@ class MenuBar final : public QMenuBar {
 public:
     MenuBar(const ui::MenuItem& root, ui::Application& app, QWidget* parent);
 
-    // Shows the item's enabled state, after it changed.
+    // Shows the item's enabled and checked state, after it changed.
     void follow(const ui::MenuItem& item);
 
 private:

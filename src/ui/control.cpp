@@ -20,6 +20,10 @@ void Control::invalidate(const graphics::Rect& local) {
     root_->invalidateClient(visible.translated(clientRect_.left, clientRect_.top));
 }
 
+void Control::setHidden(bool hidden) {
+    changeLook(hidden_, hidden);
+}
+
 void Control::invalidateClient(const graphics::Rect&) {}
 
 void Control::paint(graphics::Bitmap&, const graphics::Rect&) const {}

@@ -36,6 +36,10 @@ public:
     Cursor cursor() const { return cursor_; }
     Control* parent() const { return parent_; }
     const std::vector<std::unique_ptr<Control>>& children() const { return children_; }
+    // A hidden control is neither painted nor found under the pointer: what
+    // lies beneath it shows and takes its events.
+    bool hidden() const { return hidden_; }
+    void setHidden(bool hidden);
 
     template <class T, class... Args> T& add(Args&&... args) {
         auto child = std::make_unique<T>(std::forward<Args>(args)...);
@@ -87,6 +91,7 @@ private:
     Cursor cursor_;
     Control* parent_ = nullptr;
     Control* root_ = this;
+    bool hidden_ = false;
     std::vector<std::unique_ptr<Control>> children_;
 };
 

@@ -12,6 +12,8 @@ namespace ui {
 // shortcut keys ("Ctrl+Z", "Ctrl+Shift+Z"). An item stays where it is while
 // others are added (the sub-items are a list), so a reference to it is a handle
 // that lasts as long as the tree; the program changes an item through its handle.
+// A checkable item shows a check mark while `checked`; choosing it runs onChoose,
+// which decides what the mark shows.
 struct MenuItem {
     std::string name; // for tests and debugging
     std::string caption;
@@ -19,6 +21,8 @@ struct MenuItem {
     std::function<void()> onChoose;
     std::list<MenuItem> items;
     std::vector<std::string> shortcuts;
+    bool checkable = false;
+    bool checked = false;
 
     static MenuItem command(std::string name, std::string caption, std::function<void()> onChoose,
                             std::vector<std::string> shortcuts = {}) {
@@ -27,6 +31,12 @@ struct MenuItem {
     }
     static MenuItem submenu(std::string name, std::string caption, std::list<MenuItem> items = {}) {
         return {std::move(name), std::move(caption), true, {}, std::move(items), {}};
+    }
+    static MenuItem checkbox(std::string name, std::string caption,
+                             std::function<void()> onChoose) {
+        MenuItem item = command(std::move(name), std::move(caption), std::move(onChoose));
+        item.checkable = true;
+        return item;
     }
     // An item that can never be chosen, without name or caption.
     static MenuItem blank() { return {{}, {}, false, {}, {}, {}}; }

@@ -7,7 +7,7 @@ Control* deepest(Control& control, graphics::Point local) {
     const auto& children = control.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         Control& child = **it;
-        if (child.bounds().contains(local))
+        if (!child.hidden() && child.bounds().contains(local))
             return deepest(child, {local.x - child.bounds().left, local.y - child.bounds().top});
     }
     return &control;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/application.h"
+#include "ui/mouse_input.h"
 #include "ui/window.h"
 
 #include <map>
@@ -15,13 +16,13 @@ namespace ui {
 // to it, wherever the pointer is. Right and middle presses capture nothing. A
 // control without a handler for an event swallows it. Events come in with
 // client-area positions, which may lie outside the window.
-class PointerRouter {
+class PointerRouter final : public MouseInput {
 public:
     PointerRouter(Window& window, Application& app) : window_(window), app_(app) {}
 
-    void press(const PointerEvent& event);
-    void move(const PointerEvent& event);
-    void release(const PointerEvent& event);
+    void press(const PointerEvent& event) override;
+    void move(const PointerEvent& event) override;
+    void release(const PointerEvent& event) override;
 
     // The topmost control at a client position, or nullptr outside the window.
     Control* controlAt(graphics::Point client) const;

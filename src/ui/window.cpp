@@ -16,10 +16,18 @@ void Window::enableMenuItem(MenuItem& item, bool enabled) {
         menuListener_(item);
 }
 
+void Window::checkMenuItem(MenuItem& item, bool checked) {
+    if (item.checked == checked)
+        return;
+    item.checked = checked;
+    if (menuListener_)
+        menuListener_(item);
+}
+
 namespace {
 void renderTree(const Control& control, graphics::Bitmap& target, const graphics::Rect& clip) {
     const graphics::Rect area = control.clientRect().intersected(clip);
-    if (area.empty())
+    if (area.empty() || control.hidden())
         return;
     control.paint(target, area);
     for (const auto& child : control.children())
@@ -33,7 +41,7 @@ const Control& topmostHiding(const Control& root, const graphics::Rect& clip) {
     for (const Control* holder = &root;;) {
         const auto& children = holder->children();
         const auto top = std::find_if(children.rbegin(), children.rend(), [&](const auto& child) {
-            return !child->clientRect().intersected(clip).empty();
+            return !child->hidden() && !child->clientRect().intersected(clip).empty();
         });
         if (top == children.rend() || (*top)->clientRect().intersected(clip) != clip)
             return *hiding;

@@ -23,12 +23,15 @@ public:
     void setRepaintListener(std::function<void(const graphics::Rect&)> listener) {
         repaintListener_ = std::move(listener);
     }
-    // Called with each item of the menu that became enabled or disabled.
+    // Called with each item of the menu that became enabled or disabled, or
+    // checked or unchecked.
     void setMenuListener(std::function<void(const MenuItem&)> listener) {
         menuListener_ = std::move(listener);
     }
     // Enables or disables an item of the menu, and tells the listener.
     void enableMenuItem(MenuItem& item, bool enabled);
+    // Checks or unchecks a checkable item, and tells the listener.
+    void checkMenuItem(MenuItem& item, bool checked);
 
     void paint(graphics::Bitmap& target, const graphics::Rect& clip) const override;
     bool hides(const graphics::Rect&) const override { return true; }

@@ -53,7 +53,9 @@ void AccessInput::release(const PointerEvent& event) {
         swallowedReleases_ &= static_cast<std::uint8_t>(~button);
         return;
     }
-    router_.release(event);
+    // Releases end no line: only a press does.
+    if (!lineOpen_)
+        router_.release(event);
 }
 
 void AccessInput::move(const PointerEvent& event) {

@@ -99,6 +99,10 @@ void ClientWidget::paintEvent(QPaintEvent* event) {
         painter.setClipRect(exposed);
         painter.drawImage(rect(), picture_);
     }
+    if (paintOver) {
+        painter.setClipRegion(event->region());
+        paintOver(painter);
+    }
 }
 
 bool ClientWidget::event(QEvent* event) {
@@ -132,7 +136,7 @@ void ClientWidget::press(QMouseEvent* event, bool doubleClick) {
     if (const auto button = routerButton(event->button())) {
         e.button = *button;
         e.doubleClick = doubleClick;
-        routeAndShow([&] { router_.press(e); });
+        routeAndShow([&] { mouse_->press(e); });
     }
     showCursorOf(e.position);
 }
@@ -152,7 +156,7 @@ void ClientWidget::mouseMoveEvent(QMouseEvent* event) {
     if (madeFromTouchOrPen(*event))
         return;
     const ui::PointerEvent e = pointerEvent(event);
-    routeAndShow([&] { router_.move(e); });
+    routeAndShow([&] { mouse_->move(e); });
     showCursorOf(e.position);
 }
 
@@ -162,7 +166,7 @@ void ClientWidget::mouseReleaseEvent(QMouseEvent* event) {
     ui::PointerEvent e = pointerEvent(event);
     if (const auto button = routerButton(event->button())) {
         e.button = *button;
-        routeAndShow([&] { router_.release(e); });
+        routeAndShow([&] { mouse_->release(e); });
     }
     showCursorOf(e.position);
 }

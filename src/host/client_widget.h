@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphics/bitmap.h"
+#include "ui/mouse_input.h"
 #include "ui/router.h"
 #include "ui/window.h"
 
@@ -8,7 +9,10 @@
 #include <QRegion>
 #include <QTouchEvent>
 #include <QWidget>
+#include <functional>
 #include <optional>
+
+class QPainter;
 
 namespace host {
 
@@ -28,6 +32,10 @@ public:
 
     // The client area as last painted, in logical pixels.
     const QImage& picture() const { return picture_; }
+    // The mouse's events go to `input` instead of straight to the router.
+    void routeMouseThrough(ui::MouseInput& input) { mouse_ = &input; }
+    // Draws over the client area as it is shown, never into its picture.
+    std::function<void(QPainter&)> paintOver;
 
 protected:
     bool event(QEvent* event) override;
@@ -51,6 +59,7 @@ private:
 
     ui::Window& window_;
     ui::PointerRouter& router_;
+    ui::MouseInput* mouse_ = &router_;
     graphics::Bitmap backing_;
     QImage picture_;
     ui::Cursor shownCursor_ = ui::Cursor::Arrow;

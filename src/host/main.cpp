@@ -5,6 +5,7 @@
 #include "app/program.h"
 #include "graphics/error.h"
 #include "host/about/about_box.h"
+#include "host/access_host.h"
 #include "host/app_icon.h"
 #include "host/every_motion.h"
 #include "host/first_frame.h"
@@ -60,7 +61,8 @@ public:
         : mainScreen_(std::move(prepared.mainScreen)), router_(mainScreen_->window(), application),
           window_(
               mainScreen_->window(), application, router_,
-              [this] { return mainScreen_->closeRequested(); }, std::move(prepared.client)) {
+              [this] { return mainScreen_->closeRequested(); }, std::move(prepared.client)),
+          access_(*mainScreen_, router_, application, window_.client(), window_) {
         services.setMainWindow(window_);
         mainScreen_->showAboutBox = [this] { showAboutBox(); };
     }
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<app::MainScreen> mainScreen_;
     ui::PointerRouter router_;
     host::MainWindow window_;
+    host::AccessHost access_;
     std::unique_ptr<app::AboutBox> aboutBox_;
 };
 

@@ -1,10 +1,11 @@
 // Pointer to screen: the real program and the floor (a bare Qt widget doing
 // the least for each move, floor_canvas.cpp), each under its own Xvfb, are
 // fed strokes through XTest at 125 and at 1000 moves a second, in interleaved
-// rounds. The X server reports each drawing into the window (Damage), which
-// gives the time from each move to its drawing and whether every move was
-// drawn; /proc gives the processor time. The table compares the two against
-// the targets; every figure goes to the JSON file.
+// rounds; the program runs twice, as it starts and with Dwell to Click on
+// (its settings file says so), each compared with the floor. The X server reports each drawing into
+// the window (Damage), which gives the time from each move to its drawing and whether every move
+// was drawn; /proc gives the processor time. The table compares the two against the targets; every
+// figure goes to the JSON file.
 //
 // Usage: quarvel_input_bench PROGRAM FLOOR JSON [MOTIONS [ROUNDS]]
 
@@ -18,9 +19,11 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -43,8 +46,9 @@ constexpr double rates[] = {125, 1000};
 // shown and drawn.
 class RunningProgram {
 public:
-    explicit RunningProgram(const fs::path& program)
-        : copy_(program), watch_(server_.display()), process_(start()) {
+    // `settings`, when given, goes into the program's settings file first.
+    explicit RunningProgram(const fs::path& program, const std::string& settings = {})
+        : copy_(program), watch_(server_.display()), process_(start(settings)) {
         const auto shown = watch_.waitForWindow(clientWidth, clientHeight, 30s);
         if (!shown)
             throw std::runtime_error(program.string() + " showed no window within 30 s");
@@ -82,7 +86,12 @@ public:
     }
 
 private:
-    std::unique_ptr<ChildProcess> start() {
+    std::unique_ptr<ChildProcess> start(const std::string& settings) {
+        if (!settings.empty()) {
+            const fs::path file = copy_.folder() / "config/quarvel/quarvel.conf";
+            fs::create_directories(file.parent_path());
+            std::ofstream(file) << settings;
+        }
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{copy_.program().string()},
             server_.environment(copy_.variables()),
@@ -109,22 +118,26 @@ int main(int argc, char* argv[]) {
     const std::size_t motions = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 300;
     const int rounds = argc > 5 ? std::atoi(argv[5]) : 12;
     try {
-        RunningProgram quarvel(program), bare(floor);
+        RunningProgram quarvel(program), dwelling(program, "[access]\ndwell=true\n"), bare(floor);
+        struct Contestant {
+            RunningProgram* program;
+            const char* name;
+        };
         std::vector<RoundRecord> records;
         for (int round = 1; round <= rounds; ++round) {
             for (const double rate : rates) {
-                // Alternating which goes first evens out what the machine's
-                // other work does to either.
-                RunningProgram* order[2] = {&quarvel, &bare};
-                if (round % 2 == 0)
-                    std::swap(order[0], order[1]);
-                for (RunningProgram* p : order) {
-                    const bool isFloor = p == &bare;
-                    const RoundResult r = runStroke(p->target(), p->nextPath(motions + 1), rate);
+                // Rotating which goes first evens out what the machine's
+                // other work does to each.
+                std::vector<Contestant> order{
+                    {&quarvel, quarvelName}, {&dwelling, dwellingName}, {&bare, floorName}};
+                std::rotate(order.begin(), order.begin() + round % 3, order.end());
+                for (const Contestant& c : order) {
+                    const RoundResult r =
+                        runStroke(c.program->target(), c.program->nextPath(motions + 1), rate);
                     if (r.drawings == 0)
-                        throw std::runtime_error(std::string(isFloor ? "the floor" : "quarvel") +
+                        throw std::runtime_error(std::string(c.name) +
                                                  " drew nothing during a stroke");
-                    records.push_back({isFloor ? "floor" : "quarvel", rate, round, r});
+                    records.push_back({c.name, rate, round, r});
                     printRound(records.back());
                 }
             }

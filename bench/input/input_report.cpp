@@ -94,26 +94,29 @@ bool printSummary(const std::vector<RoundRecord>& records) {
         rates.insert(record.rate);
     using Kind = TargetRow::Kind;
     std::vector<TargetRow> rows;
-    for (const double rate : rates) {
-        const Totals q = totalsOf(records, "quarvel", rate);
-        const Totals f = totalsOf(records, "floor", rate);
-        char at[16];
-        std::snprintf(at, sizeof at, " at %.0f Hz", rate);
-        const std::string suffix = at;
-        rows.push_back({"latency median" + suffix, "ms", percentile(q.latenciesMs, 0.5),
-                        percentile(f.latenciesMs, 0.5), Kind::Ratio, medianLimit});
-        rows.push_back({"latency p95" + suffix, "ms", percentile(q.latenciesMs, 0.95),
-                        percentile(f.latenciesMs, 0.95), Kind::Ratio, p95Limit});
-        rows.push_back({"latency p99" + suffix, "ms", percentile(q.latenciesMs, 0.99),
-                        percentile(f.latenciesMs, 0.99), Kind::Shown, 0});
-        rows.push_back({"cpu per 1000 motions" + suffix, "ms", q.cpuMsPer1000(), f.cpuMsPer1000(),
-                        Kind::Ratio, cpuLimit});
-        rows.push_back({"motions dropped" + suffix, "", static_cast<double>(q.dropped),
-                        static_cast<double>(f.dropped), Kind::Ceiling, droppedLimit});
-        rows.push_back({"motions not drawn alone" + suffix, "", static_cast<double>(q.notAlone),
-                        static_cast<double>(f.notAlone), Kind::Ceiling, aloneLimit});
-    }
-    std::printf("\nPointer to screen, all rounds together (ratio = quarvel / floor):\n");
+    for (const char* program : {quarvelName, dwellingName})
+        for (const double rate : rates) {
+            const Totals q = totalsOf(records, program, rate);
+            const Totals f = totalsOf(records, floorName, rate);
+            char at[16];
+            std::snprintf(at, sizeof at, " at %.0f Hz", rate);
+            const std::string suffix =
+                at + std::string(program == dwellingName ? ", dwelling" : "");
+            rows.push_back({"latency median" + suffix, "ms", percentile(q.latenciesMs, 0.5),
+                            percentile(f.latenciesMs, 0.5), Kind::Ratio, medianLimit});
+            rows.push_back({"latency p95" + suffix, "ms", percentile(q.latenciesMs, 0.95),
+                            percentile(f.latenciesMs, 0.95), Kind::Ratio, p95Limit});
+            rows.push_back({"latency p99" + suffix, "ms", percentile(q.latenciesMs, 0.99),
+                            percentile(f.latenciesMs, 0.99), Kind::Shown, 0});
+            rows.push_back({"cpu per 1000 motions" + suffix, "ms", q.cpuMsPer1000(),
+                            f.cpuMsPer1000(), Kind::Ratio, cpuLimit});
+            rows.push_back({"motions dropped" + suffix, "", static_cast<double>(q.dropped),
+                            static_cast<double>(f.dropped), Kind::Ceiling, droppedLimit});
+            rows.push_back({"motions not drawn alone" + suffix, "", static_cast<double>(q.notAlone),
+                            static_cast<double>(f.notAlone), Kind::Ceiling, aloneLimit});
+        }
+    std::printf("\nPointer to screen, all rounds together (ratio = quarvel / floor; " dwelling
+                ": Dwell to Click on):\n");
     return support::printTargetTable(rows);
 }
 

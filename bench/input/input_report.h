@@ -8,9 +8,15 @@
 
 namespace bench::input {
 
+// The programs compared: the program as it starts, the program with Dwell to
+// Click on, and the floor.
+inline constexpr const char* quarvelName = "quarvel";
+inline constexpr const char* dwellingName = "quarvel dwelling";
+inline constexpr const char* floorName = "floor";
+
 // One stroke of one program at one rate.
 struct RoundRecord {
-    std::string program; // "quarvel" or "floor"
+    std::string program; // one of the names above
     double rate;
     int round;
     RoundResult result;
@@ -20,8 +26,8 @@ struct RoundRecord {
 void printRound(const RoundRecord& record);
 // Every figure of every stroke, latencies included.
 void writeJson(const std::filesystem::path& file, const std::vector<RoundRecord>& records);
-// Per rate, over all strokes: latency median, p95 and p99, processor time per
-// 1000 motions, motions lost or sharing a drawing; as the table of targets.
+// Per program and rate, over all strokes, against the floor's: latency median, p95 and p99,
+// processor time per 1000 motions, motions lost or sharing a drawing; as the table of targets.
 // Returns whether every target is met.
 bool printSummary(const std::vector<RoundRecord>& records);
 

@@ -5,14 +5,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <cmath>
 
 namespace host {
 
 namespace {
-
-const QString organisation = QStringLiteral("quarvel");
-const QString program = QStringLiteral("quarvel");
 
 // The keys, in the [access] section.
 const QString dwellKey = QStringLiteral("access/dwell");
@@ -73,30 +71,43 @@ bool readable(const QSettings& settings) {
     return settings.status() == QSettings::NoError && (!file.exists() || file.isReadable());
 }
 
-// The system-wide defaults alone; the usual modes when they cannot be read.
+// Qt's own name for an INI file ends in ".ini": the program's is named here.
+const QString fileInFolder = QStringLiteral("/quarvel/quarvel.conf");
+
+QString userFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + fileInFolder;
+}
+
+// The system-wide defaults: the folders of $XDG_CONFIG_DIRS, the first
+// overriding the others key by key; the usual modes where none can be read.
 app::AccessModes systemModes() {
-    const QSettings system(QSettings::IniFormat, QSettings::SystemScope, organisation, program);
-    if (!readable(system))
-        return {};
-    return readModes(system, {}).value_or(app::AccessModes{});
+    QStringList folders = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    // The first is the user's own folder.
+    folders.removeFirst();
+    app::AccessModes modes;
+    for (auto folder = folders.crbegin(); folder != folders.crend(); ++folder) {
+        const QSettings system(*folder + fileInFolder, QSettings::IniFormat);
+        if (readable(system))
+            modes = readModes(system, modes).value_or(modes);
+    }
+    return modes;
 }
 
 } // namespace
 
 AccessSettings readAccessSettings() {
-    // The user's file, falling back to the system-wide one for each key.
-    const QSettings user(QSettings::IniFormat, QSettings::UserScope, organisation, program);
+    const app::AccessModes defaults = systemModes();
+    const QSettings user(userFile(), QSettings::IniFormat);
     if (readable(user))
-        if (const auto modes = readModes(user, {}))
+        if (const auto modes = readModes(user, defaults))
             return {*modes, std::nullopt};
-    return {systemModes(),
-            "The settings file " + user.fileName().toStdString() +
-                " could not be read. Quarvel keeps it as it is and starts with the usual "
-                "Access choices until one of them changes"};
+    return {defaults, "The settings file " + user.fileName().toStdString() +
+                          " could not be read. Quarvel keeps it as it is and starts with the usual "
+                          "Access choices until one of them changes"};
 }
 
 void writeAccessSettings(const app::AccessModes& modes) {
-    QSettings user(QSettings::IniFormat, QSettings::UserScope, organisation, program);
+    QSettings user(userFile(), QSettings::IniFormat);
     // What a damaged file holds is not merged in: it is replaced.
     if (!readable(user)) {
         QFile::remove(user.fileName());

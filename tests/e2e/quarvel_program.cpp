@@ -88,7 +88,9 @@ std::string Quarvel::titlePattern() {
 std::vector<std::string> Quarvel::environmentFor(const XServer& x, const ProgramFolder& folder) {
     return x.environment({{"HOME", folder.home().string()},
                           {"XDG_DATA_HOME", folder.dataFolder().string()},
-                          {"XDG_RUNTIME_DIR", folder.runtimeFolder().string()}});
+                          {"XDG_RUNTIME_DIR", folder.runtimeFolder().string()},
+                          {"XDG_CONFIG_HOME", folder.configFolder().string()},
+                          {"XDG_CONFIG_DIRS", folder.systemConfigFolder().string()}});
 }
 
 Quarvel::Quarvel(const XServer& x, const ProgramFolder& folder, const Launch& launch)
@@ -179,9 +181,9 @@ int Quarvel::visibleWindowCount() const {
 }
 
 void Quarvel::chooseAboutFromMenuBar() const {
-    // "About" follows "File" and "Edit" on the menu bar and acts at once when
-    // clicked.
-    const Point about{window_.position.x + 94, (window_.position.y + clientOrigin().y) / 2};
+    // "About" follows "File", "Edit" and "Access" on the menu bar and acts at
+    // once when clicked.
+    const Point about{window_.position.x + 157, (window_.position.y + clientOrigin().y) / 2};
     runXdotool(
         {"mousemove", coordinate(about.x), coordinate(about.y), "sleep", stepPause, "click", "1"});
     runXdotool({"search", "--sync", "--onlyvisible", "--pid", std::to_string(process_->pid()),

@@ -33,6 +33,9 @@ public:
     std::filesystem::path home() const { return user_ / "home"; }
     std::filesystem::path dataFolder() const { return home() / ".local/share"; }
     std::filesystem::path runtimeFolder() const { return user_ / "runtime"; }
+    // The user's settings folder, and one that stands for /etc/xdg.
+    std::filesystem::path configFolder() const { return home() / ".config"; }
+    std::filesystem::path systemConfigFolder() const { return user_ / "xdg"; }
     // Hands the home and runtime folders to another user, who runs the program.
     void giveUserFoldersTo(uid_t user, gid_t group) const;
 

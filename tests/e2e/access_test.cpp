@@ -199,7 +199,7 @@ TEST_F(Access, ASystemWideSettingAppliesAndTheUsersFileOverridesIt) {
 
 TEST_F(Access, ADamagedSettingsFileIsReportedOnceAndLeftAsItIs) {
     const std::string damaged = "[access]\ndwell=maybe\ndwellTime=soon\n";
-    useSettings(folder, damaged);
+    writeFile(userSettings(folder), damaged);
     program.emplace(*x, folder);
     program->confirmMessageBox();
     program->chooseExitFromFileMenu();

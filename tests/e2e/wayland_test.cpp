@@ -187,6 +187,44 @@ TEST_F(WaylandDesktop, RunsNativelyAtItsFixedSizeAndSavesOnSigterm) {
     expectSavedFreshPainting(folder);
 }
 
+TEST_F(WaylandDesktop, StartsWithTheAccessModesItsSettingsTurnOn) {
+    ProgramFolder folder;
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    const std::string user = "[access]\nclickToDraw=true\n";
+    write(folder.systemConfigFolder() / "quarvel/quarvel.conf", "[access]\ndwell=true\n");
+    write(folder.configFolder() / "quarvel/quarvel.conf", user);
+    LoggedProgram program(folder, compositor->environment(
+                                      {{"WAYLAND_DEBUG", "client"},
+                                       {"XDG_CONFIG_HOME", folder.configFolder().string()},
+                                       {"XDG_CONFIG_DIRS", folder.systemConfigFolder().string()}}));
+    ASSERT_EQ(whereShown(program, nullptr), Shown::onWayland) << program.log();
+
+    // Dwell to Click, from the system-wide file, shows the pause picture in
+    // the bottom-right corner, beside the painting's lower right corner.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    const Point pauseDisc{666 + 12, 578 + 32};
+    const Rgb playingBlue{0, 90, 200};
+    bool shows = false;
+    while (!shows && std::chrono::steady_clock::now() < deadline) {
+        const Screenshot shot = compositor->screenshot();
+        if (const auto painting = findPainting(shot))
+            shows =
+                shot.at(*painting + Point{-Quarvel::paintingOrigin.x, -Quarvel::paintingOrigin.y} +
+                        pauseDisc) == playingBlue;
+        if (!shows)
+            std::this_thread::sleep_for(200ms);
+    }
+    EXPECT_TRUE(shows) << "no pause picture: the settings were not applied";
+
+    program.process().sendSignal(SIGTERM);
+    expectCleanExit(program);
+    std::ifstream in(folder.configFolder() / "quarvel/quarvel.conf");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), user) << "read, not written";
+}
+
 struct PlatformCase {
     const char* name;
     bool waylandAnswers;

@@ -10,9 +10,11 @@
 // Usage: quarvel_input_bench PROGRAM FLOOR JSON [MOTIONS [ROUNDS]]
 
 #include "child_process.h"
+#include "idle_wakeups.h"
 #include "input_report.h"
 #include "motion_path.h"
 #include "program_copy.h"
+#include "ratio_table.h"
 #include "stroke_round.h"
 #include "window_watch.h"
 #include "x_server.h"
@@ -106,6 +108,24 @@ private:
     std::size_t used_ = 0;
 };
 
+// Resting on the painting, where a dwell starts a line and then waits for the
+// pointer to move on.
+constexpr Point restingSpot{365, 500};
+constexpr std::chrono::milliseconds settle = 2500ms, still = 5s;
+// Wake-ups a dwelling program may have beyond one that does not dwell, over
+// the still span: the odd one of Qt's own housekeeping, never a timer's beat.
+constexpr double wakeUpAllowance = 5;
+
+bool idleTargetsMet(const Target& quarvel, const Target& dwelling) {
+    const double asStarted = wakeUpsWhileStill(quarvel, restingSpot, settle, still);
+    const double whileDwelling = wakeUpsWhileStill(dwelling, restingSpot, settle, still);
+    std::printf("\nWake-ups in %lld s with the pointer still on the painting "
+                "(program: dwelling; floor: as started):\n",
+                static_cast<long long>(still.count() / 1000));
+    return printTargetTable({{"wake-ups, pointer still", "", whileDwelling, asStarted,
+                              TargetRow::Kind::Allowance, wakeUpAllowance}});
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -144,7 +164,7 @@ int main(int argc, char* argv[]) {
         }
         writeJson(json, records);
         printSummary(records);
-        return 0;
+        return idleTargetsMet(quarvel.target(), dwelling.target()) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quarvel_input_bench: %s\n", e.what());
         return 1;

@@ -115,8 +115,8 @@ bool printSummary(const std::vector<RoundRecord>& records) {
             rows.push_back({"motions not drawn alone" + suffix, "", static_cast<double>(q.notAlone),
                             static_cast<double>(f.notAlone), Kind::Ceiling, aloneLimit});
         }
-    std::printf("\nPointer to screen, all rounds together (ratio = quarvel / floor; " dwelling
-                ": Dwell to Click on):\n");
+    std::printf("\nPointer to screen, all rounds together (ratio = quarvel / floor; "
+                "\"dwelling\": Dwell to Click on):\n");
     return support::printTargetTable(rows);
 }
 

@@ -3,12 +3,16 @@
 // the Qt host does per event; against repainting the whole client area. The
 // painting is shown at its size, enlarged and shrunk. A move must not ask for
 // memory: each case counts the allocations, and the report holds them to none.
+// One case moves with Dwell to Click on, through the access input as the host
+// sends it, asking after the progress mark and the next wake-up as the host
+// does after each move.
 
 #include "allocation_counter.h"
 #include "cases.h"
 #include "child_drawing.h"
 #include "freehand_path.h"
 
+#include "app/access_input.h"
 #include "app/main_screen.h"
 #include "recording_services.h"
 #include "temp_folder.h"
@@ -38,12 +42,14 @@ struct PictureSize {
     const char* caseName;
     int width;
     int height;
+    bool dwelling = false;
 };
 
 constexpr PictureSize pictureSizes[] = {
     {"pointer_move_w16", paintingWidth, paintingHeight},
     {"pointer_move_w16_enlarged", 400, 341},
     {"pointer_move_w16_shrunk", 900, 768},
+    {"pointer_move_w16_dwelling", paintingWidth, paintingHeight, true},
 };
 
 // The main window started headless with a white picture of the given size,
@@ -105,10 +111,17 @@ void pointerMoveQuarvel(benchmark::State& state, const PictureSize& size) {
     PathWalker walker(freehandPath(
         2000, {0, 0, std::min(size.width, paintingWidth), std::min(size.height, paintingHeight)}, 0,
         11));
+    app::AccessInput access(window.router, window.screen, [] { return app::Clock::now(); });
+    window.screen.setAccessModes({.dwell = size.dwelling});
+    access.modesChanged();
+    ui::MouseInput& input = size.dwelling ? static_cast<ui::MouseInput&>(access) : window.router;
+    bool dwellUnderWay = false;
     const auto moveAlong = [&] {
-        window.router.move({.position = onPainting(walker.next()), .held = ui::Held::Left});
+        input.move({.position = onPainting(walker.next()), .held = ui::Held::Left});
+        if (size.dwelling)
+            dwellUnderWay = access.progress().has_value() || access.nextWake().has_value();
     };
-    window.router.press({.position = onPainting(walker.current()), .held = ui::Held::Left});
+    input.press({.position = onPainting(walker.current()), .held = ui::Held::Left});
     // Once along the path first, so that the undo record already holds the
     // cells the stroke crosses: its room grows by half again at a time, and
     // that is the stroke's cost, not the moves'.
@@ -122,6 +135,7 @@ void pointerMoveQuarvel(benchmark::State& state, const PictureSize& size) {
     state.counters["allocations"] =
         benchmark::Counter(static_cast<double>(allocationsSoFar() - allocationsBefore),
                            benchmark::Counter::kAvgIterations);
+    benchmark::DoNotOptimize(dwellUnderWay);
     if (graphics::samePixels(window.backing, unchanged))
         state.SkipWithError("the window does not show the stroke");
     else if (!graphics::samePixels(window.backing, window.fullRender()))

@@ -12,7 +12,7 @@ struct RatioTarget {
     double limit;
 };
 
-inline constexpr std::array<RatioTarget, 18> ratioTargets{{
+inline constexpr std::array<RatioTarget, 19> ratioTargets{{
     {"stroke_w1", "qpainter", 0.25},
     {"stroke_w4", "qpainter", 0.25},
     {"stroke_w16", "qpainter", 0.25},
@@ -23,6 +23,7 @@ inline constexpr std::array<RatioTarget, 18> ratioTargets{{
     {"bmp_read_rle8", "qimage", 0.7},
     {"bmp_read_8", "qimage", 0.7},
     {"pointer_move_w16", "full_repaint", 0.05},
+    {"pointer_move_w16_dwelling", "full_repaint", 0.05},
     {"stroke_history_w1", "qpainter", 0.25},
     {"stroke_history_w4", "qpainter", 0.25},
     {"stroke_history_w16", "qpainter", 0.25},

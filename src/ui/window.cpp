@@ -9,17 +9,17 @@ void Window::paint(graphics::Bitmap& target, const graphics::Rect& clip) const {
 }
 
 void Window::enableMenuItem(MenuItem& item, bool enabled) {
-    if (item.enabled == enabled)
-        return;
-    item.enabled = enabled;
-    if (menuListener_)
-        menuListener_(item);
+    changeMenuItem(item, &MenuItem::enabled, enabled);
 }
 
 void Window::checkMenuItem(MenuItem& item, bool checked) {
-    if (item.checked == checked)
+    changeMenuItem(item, &MenuItem::checked, checked);
+}
+
+void Window::changeMenuItem(MenuItem& item, bool MenuItem::*state, bool value) {
+    if (item.*state == value)
         return;
-    item.checked = checked;
+    item.*state = value;
     if (menuListener_)
         menuListener_(item);
 }

@@ -43,6 +43,8 @@ protected:
     }
 
 private:
+    void changeMenuItem(MenuItem& item, bool MenuItem::*state, bool value);
+
     std::string caption_;
     std::function<void(const graphics::Rect&)> repaintListener_;
     std::function<void(const MenuItem&)> menuListener_;

@@ -4,6 +4,7 @@
 #include "graphics/error.h"
 #include "host/menu_bar.h"
 #include "recording_services.h"
+#include "ui/window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -158,6 +159,49 @@ TEST(MenuBar, ItemsFollowTheirEnabledStateAndCarryTheirShortcuts) {
     edit.enabled = false;
     bar.follow(edit);
     EXPECT_FALSE(editMenu->menuAction()->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// A checkable item shows the mark the program decides, whatever Qt's own
+// flip on a click would make of it.
+TEST(CheckableMenuItem, ShowsTheMarkTheProgramDecides) {
+    ui::Window window("w", "", 10, 10);
+    testsupport::RecordingServices services;
+    ui::Application app{services};
+    bool on = false;
+    int chosen = 0;
+    ui::MenuItem* toggle = nullptr;
+    ui::MenuItem* stays = nullptr;
+    window.menu = MenuItem::submenu("menuBar", "");
+    MenuItem& menu = window.menu.add(MenuItem::submenu("accessMenu", "Access"));
+    toggle = &menu.add(MenuItem::checkbox("toggle", "Toggle", [&] {
+        on = !on;
+        window.checkMenuItem(*toggle, on);
+    }));
+    // A choice among several stays checked when chosen again.
+    stays = &menu.add(MenuItem::checkbox("stays", "Stays", [&] { ++chosen; }));
+    stays->checked = true;
+    host::MenuBar bar(window.menu, app, nullptr);
+    window.setMenuListener([&bar](const MenuItem& item) { bar.follow(item); });
+    QAction* toggleAction = bar.actions().at(0)->menu()->actions().at(0);
+    QAction* staysAction = bar.actions().at(0)->menu()->actions().at(1);
+    ASSERT_TRUE(toggleAction->isCheckable());
+    EXPECT_FALSE(toggleAction->isChecked());
+    EXPECT_TRUE(staysAction->isChecked());
+    toggleAction->trigger();
+    EXPECT_TRUE(toggleAction->isChecked());
+    toggleAction->trigger();
+    EXPECT_FALSE(toggleAction->isChecked());
+    staysAction->trigger();
+    EXPECT_EQ(chosen, 1);
+    EXPECT_TRUE(staysAction->isChecked());
+    // The program checks an item on its own: the bar follows.
+    window.checkMenuItem(*toggle, true);
+    EXPECT_TRUE(toggleAction->isChecked());
+    window.setMenuListener(nullptr);
 }
 
 } // namespace

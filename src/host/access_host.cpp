@@ -88,7 +88,7 @@ graphics::Point paintingMiddle(const app::MainScreen& screen) {
 
 AccessHost::AccessHost(app::MainScreen& screen, ui::PointerRouter& router, ui::Application& app,
                        ClientWidget& client, QWidget& mainWindow)
-    : screen_(screen), app_(app), client_(client), mainWindow_(mainWindow),
+    : screen_(screen), router_(router), app_(app), client_(client), mainWindow_(mainWindow),
       input_(router, screen, [] { return app::Clock::now(); }) {
     const AccessSettings settings = readAccessSettings();
     screen_.setAccessModes(settings.modes);
@@ -105,6 +105,13 @@ AccessHost::AccessHost(app::MainScreen& screen, ui::PointerRouter& router, ui::A
     client_.paintOver = [this](QPainter& painter) { paintOver(painter); };
     qApp->installEventFilter(this);
     changed();
+}
+
+AccessHost::~AccessHost() {
+    // The window may outlive this: it goes back to the router alone.
+    client_.routeMouseThrough(router_);
+    client_.paintOver = nullptr;
+    screen_.onAccessChosen = nullptr;
 }
 
 void AccessHost::modesChosen() {

@@ -22,6 +22,7 @@ class AccessHost final : public QObject {
 public:
     AccessHost(app::MainScreen& screen, ui::PointerRouter& router, ui::Application& app,
                ClientWidget& client, QWidget& mainWindow);
+    ~AccessHost() override;
     AccessHost(const AccessHost&) = delete;
     AccessHost& operator=(const AccessHost&) = delete;
 
@@ -39,6 +40,7 @@ private:
     void pointerFromMouse();
 
     app::MainScreen& screen_;
+    ui::PointerRouter& router_;
     ui::Application& app_;
     ClientWidget& client_;
     QWidget& mainWindow_;

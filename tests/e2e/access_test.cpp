@@ -182,6 +182,19 @@ TEST_F(Access, ALineDrawnWithTheArrowKeysAndSpace) {
         << "nothing after the second Space";
 }
 
+TEST_F(Access, DwellToClickChosenInTheMenuShowsThePausePictureAndIsKept) {
+    program.emplace(*x, folder);
+    // "Access" follows "File" and "Edit" on the menu bar; "d" chooses Dwell to Click.
+    const Point menu{program->window().position.x + 103,
+                     (program->window().position.y + program->clientOrigin().y) / 2};
+    program->playPointerSteps({"mousemove", std::to_string(menu.x), std::to_string(menu.y), "sleep",
+                               "0.3", "click", "1", "sleep", "0.5", "key", "d"});
+    EXPECT_EQ(at(when(pauseDisc, playingBlue), pauseDisc), playingBlue);
+    const std::string written = readFile(userSettings(folder));
+    EXPECT_NE(written.find("dwell=true"), std::string::npos) << written;
+    EXPECT_NE(written.find("dwellTime=1"), std::string::npos) << written;
+}
+
 TEST_F(Access, ASystemWideSettingAppliesAndTheUsersFileOverridesIt) {
     writeFile(systemSettings(folder), "[access]\ndwell=true\n");
     {

@@ -67,8 +67,13 @@ void AccessInput::move(const PointerEvent& event) {
         drawing.held = drawing.held | Held::Right;
         router_.move(drawing);
     }
-    if (screen_.accessModes().dwell)
+    if (screen_.accessModes().dwell) {
         rest_.move(event.position, clock_());
+        // A hand on a button is using it: no dwell clicks under a drag.
+        if (event.held.has(Held::Left) || event.held.has(Held::Right) ||
+            event.held.has(Held::Middle))
+            rest_.spend();
+    }
     changed();
 }
 

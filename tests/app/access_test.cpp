@@ -114,6 +114,17 @@ TEST_F(AccessTest, AfterADwellClickTheStillPointerIsIdleAndClicksNoMore) {
     EXPECT_TRUE(access->nextWake());
 }
 
+TEST_F(AccessTest, NoDwellClicksWhileAButtonIsHeld) {
+    useDwell();
+    drawDot({10, 10});
+    access->press({.position = onPainting(300, 300), .held = Held::Left});
+    access->move({.position = clearButton, .held = Held::Left});
+    wait(2 * second);
+    EXPECT_FALSE(access->nextWake());
+    access->release({.position = clearButton, .held = {}});
+    EXPECT_EQ(paintingPixel(10, 10), black);
+}
+
 TEST_F(AccessTest, TwoDwellsOnThePaintingDrawOneLineAndNothingAfter) {
     useDwell();
     rest(onPainting(100, 100), second);

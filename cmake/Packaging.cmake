@@ -38,6 +38,7 @@ add_custom_target(user_uninstall
   USES_TERMINAL VERBATIM)
 
 install(TARGETS quarvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quarvel_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quarvel)
 install(FILES ${QUARVEL_PACKAGING_DIR}/quarvel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUARVEL_PACKAGING_DIR}/deb/io.github.quarvel.Quarvel.metainfo.xml

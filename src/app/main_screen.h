@@ -5,6 +5,7 @@
 #include "app/line_width_picker.h"
 #include "app/main_screen_layout.h"
 #include "app/picture_buttons.h"
+#include "app/picture_exchange.h"
 #include "app/picture_slots.h"
 #include "painting/painting.h"
 #include "storage/picture_files.h"
@@ -44,6 +45,8 @@ public:
     std::optional<std::string> programEnding();
     // Shows the About box; main() connects it.
     std::function<void()> showAboutBox;
+    // Print, copy and paste, the Pictures folder; main() connects them.
+    ExchangeCommands exchange;
 
     // Commands.
     void clearPainting();
@@ -52,6 +55,12 @@ public:
     void exit();
     void showAbout();
     void swapSlot(std::size_t slot);
+    // A pasted or dropped picture becomes the painting: fitted into the
+    // painting's area, centred on white, in the painting's pixel form, as one
+    // step that undo takes back.
+    void bringIn(const graphics::Bitmap& picture);
+    // Paste is offered while the clipboard holds a picture.
+    void setPasteAvailable(bool available);
 
     void updateWidthPreviews();
     void disarmAll();
@@ -97,6 +106,7 @@ private:
     // Handles to the menu items that follow what undo can do.
     ui::MenuItem* undoItem_ = nullptr;
     ui::MenuItem* redoItem_ = nullptr;
+    ui::MenuItem* pasteItem_ = nullptr;
 };
 
 } // namespace app

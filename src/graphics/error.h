@@ -17,6 +17,9 @@ enum class Message : std::uint8_t {
     streamWriteError,
     bitmapNotValid,
     outOfResources,
+    pictureTooLarge,
+    pictureNotReadable,
+    printingNotAvailable,
 };
 
 // The message's text as the table gives it, "%s" included.

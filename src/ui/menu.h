@@ -19,6 +19,8 @@ struct MenuItem {
     std::function<void()> onChoose;
     std::list<MenuItem> items;
     std::vector<std::string> shortcuts;
+    // A line between groups of items.
+    bool separator = false;
 
     static MenuItem command(std::string name, std::string caption, std::function<void()> onChoose,
                             std::vector<std::string> shortcuts = {}) {
@@ -30,6 +32,7 @@ struct MenuItem {
     }
     // An item that can never be chosen, without name or caption.
     static MenuItem blank() { return {{}, {}, false, {}, {}, {}}; }
+    static MenuItem separatorLine() { return {{}, {}, false, {}, {}, {}, true}; }
 
     // Adds an item after the others and gives back its handle.
     MenuItem& add(MenuItem item) { return items.emplace_back(std::move(item)); }

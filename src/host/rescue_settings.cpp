@@ -8,8 +8,11 @@ namespace {
 
 const QString announcedKey = QStringLiteral("rescue/announced");
 
+// Qt's native form on Linux is the INI form, in quarvel.conf (its IniFormat
+// would name the file quarvel.ini); the folders of $XDG_CONFIG_DIRS give
+// defaults.
 QSettings programSettings() {
-    return {QSettings::IniFormat, QSettings::UserScope, QStringLiteral("quarvel"),
+    return {QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("quarvel"),
             QStringLiteral("quarvel")};
 }
 

@@ -85,9 +85,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/quarvel/quarvel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries come from dpkg-shlibdeps; Qt's window-system plugins are loaded
-# at run time, so no library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# The libraries come from dpkg-shlibdeps (the print module's too); Qt's
+# window-system and image-format plugins are loaded at run time, so no library
+# names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6printsupport6, qt6-image-formats-plugins")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drawing program for young children")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quarvel is a drawing program that a child who cannot read yet can use: one
 window of fixed size, a white painting in the middle, big colour swatches and

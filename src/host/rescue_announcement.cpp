@@ -14,6 +14,8 @@ namespace host {
 QString rescueAnnouncement(const QString& folder) {
     const QStringList copies =
         QDir(folder).entryList({QStringLiteral("*.bmp")}, QDir::Files, QDir::Name);
+    if (copies.isEmpty())
+        return {};
     const QStringList announced = announcedRescueCopies();
     qsizetype untold = 0;
     for (const QString& copy : copies)

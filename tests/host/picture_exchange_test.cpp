@@ -7,6 +7,7 @@
 #include "host/picture_exchange.h"
 #include "host/qt_picture.h"
 #include "host/rescue_announcement.h"
+#include "picture_checks.h"
 #include "recording_services.h"
 #include "temp_folder.h"
 
@@ -30,12 +31,8 @@
 namespace {
 
 using graphics::Bitmap;
-using graphics::Rgb;
 using testsupport::TempFolder;
-
-constexpr Rgb white{255, 255, 255};
-constexpr Rgb red{250, 10, 10};
-constexpr Rgb blue{0, 0, 200};
+using namespace testsupport::colours;
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
@@ -49,6 +46,17 @@ Bitmap quarters(int width, int height) {
             if ((x < width / 2) != (y < height / 2))
                 picture.setPixel(x, y, x < width / 2 ? red : blue);
     return picture;
+}
+
+// A PNG file's bytes of a picture of one colour.
+QByteArray pngOfOneColour(int width, int height, const QColor& colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "png");
+    return png;
 }
 
 void writeFile(const std::string& path, const QByteArray& bytes) {
@@ -126,9 +134,9 @@ TEST(SaveCopy, WritesAPngOfThePictureAtItsOwnSizeNamedByTheMoment) {
     }
 }
 
-TEST(SaveCopy, AFolderThatCannotBeMadeOrWrittenGivesTheMessageAndNoFile) {
+TEST(SaveCopy, AFileWhereTheFolderShouldBeGivesTheMessage) {
     TempFolder pictures;
-    // A file where the folder should be: refused even to the administrator.
+    // Refused even to the administrator, unlike a read-only folder.
     writeFile(pictures.file("Quarvel"), "not a folder");
     try {
         host::saveCopy(quarters(4, 4), qt(pictures.file("Quarvel")), QDateTime::currentDateTime());
@@ -137,12 +145,19 @@ TEST(SaveCopy, AFolderThatCannotBeMadeOrWrittenGivesTheMessageAndNoFile) {
         EXPECT_EQ(failure.message(), graphics::Message::cannotCreateFile);
         EXPECT_NE(graphics::failureText(failure).find(pictures.file("Quarvel")), std::string::npos);
     }
+}
+
+TEST(SaveCopy, AReadOnlyPicturesFolderGivesTheMessageAndNoFile) {
     if (::geteuid() == 0)
         GTEST_SKIP() << "the administrator writes into read-only folders";
+    TempFolder pictures;
     ::mkdir(pictures.file("readOnly").c_str(), 0555);
-    EXPECT_THROW(
-        host::saveCopy(quarters(4, 4), qt(pictures.file("readOnly")), QDateTime::currentDateTime()),
-        graphics::Error);
+    try {
+        host::saveCopy(quarters(4, 4), qt(pictures.file("readOnly")), QDateTime::currentDateTime());
+        FAIL() << "saved into a read-only folder";
+    } catch (const graphics::Error& failure) {
+        EXPECT_EQ(failure.message(), graphics::Message::cannotCreateFile);
+    }
     EXPECT_TRUE(QDir(qt(pictures.file("readOnly"))).isEmpty());
 }
 
@@ -186,13 +201,7 @@ TEST_F(PictureExchangeHost, CopyPutsThePaintingOnTheClipboardAndPasteTakesItBack
 
     // A wide PNG on the clipboard, as another program puts it there.
     auto* data = new QMimeData;
-    QImage wide(40, 10, QImage::Format_RGB32);
-    wide.fill(QColor(0, 0, 200));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    wide.save(&buffer, "png");
-    data->setData(QStringLiteral("image/png"), png);
+    data->setData(QStringLiteral("image/png"), pngOfOneColour(40, 10, QColor(0, 0, 200)));
     QGuiApplication::clipboard()->setMimeData(data);
     ASSERT_TRUE(screen->window().menu.find("pasteItem")->enabled);
     app.handle([&] { screen->window().menu.find("pasteItem")->onChoose(); });
@@ -213,12 +222,7 @@ struct DropCase {
 };
 
 TEST_F(PictureExchangeHost, DroppedFilesAreTakenOrRefusedWithAMessageChangingNothing) {
-    QImage small(2, 2, QImage::Format_RGB32);
-    small.fill(QColor(0, 0, 200));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    small.save(&buffer, "png");
+    const QByteArray png = pngOfOneColour(2, 2, QColor(0, 0, 200));
     QByteArray damaged = png;
     damaged.truncate(40);
 

@@ -1,6 +1,7 @@
 // A picture brought into the painting: fitted into the area keeping its
 // proportions, centred on white, in the painting's pixel form.
 #include "graphics/fitted_picture.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@ namespace {
 using graphics::Bitmap;
 using graphics::Rect;
 using graphics::Rgb;
-
-constexpr Rgb white{255, 255, 255};
-constexpr Rgb red{250, 10, 10};
-constexpr Rgb blue{0, 0, 200};
+using namespace testsupport::colours;
 
 struct PlaceCase {
     const char* what;
@@ -71,7 +69,7 @@ TEST_F(FitIntoForm, TrueColourPaintingGetsATrueColourPicture) {
 
 TEST_F(FitIntoForm, IndexedPaintingKeepsItsColourTableAndDepth) {
     Bitmap form(300, 200, 8);
-    form.setPalette({white, {0, 0, 0}, red, blue});
+    form.setPalette({white, black, red, blue});
     const Bitmap fitted = graphics::fitIntoForm(redBlue(), 600, 512, form);
     EXPECT_EQ(fitted.bitsPerPixel(), 8);
     EXPECT_EQ(fitted.palette(), form.palette());

@@ -2,31 +2,21 @@
 // the history: undo brings the former picture back exactly, whatever its size
 // and depth, and the steps on either side of it still undo and redo.
 #include "painting/painting.h"
+#include "picture_checks.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
 
 using graphics::Bitmap;
 using graphics::Rect;
-using graphics::Rgb;
 using painting::Painting;
 
-constexpr Rgb white{255, 255, 255};
-constexpr Rgb green{0, 160, 0};
-
-bool sameBytes(const Bitmap& a, const Bitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height() ||
-        a.bitsPerPixel() != b.bitsPerPixel() || a.palette() != b.palette())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.row(y), b.row(y), a.stride()) != 0)
-            return false;
-    return true;
-}
+using testsupport::colours::green;
+using testsupport::colours::white;
+constexpr auto sameBytes = testsupport::samePicture;
 
 Bitmap indexedPicture() {
     Bitmap picture(300, 200, 8);

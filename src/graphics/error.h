@@ -20,6 +20,7 @@ enum class Message : std::uint8_t {
     pictureTooLarge,
     pictureNotReadable,
     printingNotAvailable,
+    cannotShowFolder,
 };
 
 // The message's text as the table gives it, "%s" included.

@@ -168,7 +168,7 @@ void PictureExchange::paste() {
 void PictureExchange::showPicturesFolder() {
     const QString folder = QString::fromStdString(picturesFolder_());
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
-        throw Error(Message::cannotOpenFile, folder.toStdString());
+        throw Error(Message::cannotShowFolder, folder.toStdString());
 }
 
 bool PictureExchange::eventFilter(QObject* watched, QEvent* event) {

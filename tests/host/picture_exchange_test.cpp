@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QClipboard>
+#include <QDesktopServices>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
@@ -264,6 +265,26 @@ TEST_F(PictureExchangeHost, AFileOfNoPictureIsNotAcceptedForDropping) {
     EXPECT_EQ(painting().revision(), revision);
 }
 
+// Stands in for the desktop's file manager: notes each address it is asked to
+// open, and opens it or fails as told.
+class FileManager : public QObject {
+    Q_OBJECT
+public:
+    std::vector<QUrl> opened;
+public Q_SLOTS:
+    void open(const QUrl& url) { opened.push_back(url); }
+};
+
+TEST_F(PictureExchangeHost, ShowPicturesFolderOpensTheProgramsPictureFolder) {
+    FileManager fileManager;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &fileManager, "open");
+    app.handle([&] { screen->window().menu.find("showFolderItem")->onChoose(); });
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    EXPECT_TRUE(services.errors.empty());
+    ASSERT_EQ(fileManager.opened.size(), 1u);
+    EXPECT_EQ(fileManager.opened.front(), QUrl::fromLocalFile(qt(folder.path())));
+}
+
 class RescueAnnouncement : public ::testing::Test {
 protected:
     RescueAnnouncement() {
@@ -303,3 +324,5 @@ TEST_F(RescueAnnouncement, EachCopyIsToldOfOnceAndOnlyOnce) {
 }
 
 } // namespace
+
+#include "picture_exchange_test.moc"

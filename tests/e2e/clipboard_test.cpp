@@ -30,6 +30,14 @@ std::string rawPixels(const XServer& x, const std::filesystem::path& picture) {
         .output;
 }
 
+// A black line across the painting, waited for on the screen.
+void drawLine(const Quarvel& program) {
+    program.drag(1, along(onPainting({100, 300}), onPainting({500, 300}), 10));
+    program.screenshotWhen([&](const Screenshot& s) {
+        return paintingPixel(program, s, {300, 300}) == black;
+    });
+}
+
 TEST_F(QuarvelWindow, APictureOnTheClipboardIsPastedFittedAndUndoTakesItBack) {
     ProgramFolder folder;
     const std::filesystem::path wide = folder.file("wide.png");
@@ -70,10 +78,7 @@ TEST_F(QuarvelWindow, APictureOnTheClipboardIsPastedFittedAndUndoTakesItBack) {
 TEST_F(QuarvelWindow, CopyOffersThePaintingAsPngToOtherPrograms) {
     ProgramFolder folder;
     Quarvel program(*x, folder);
-    program.drag(1, along(onPainting({100, 300}), onPainting({500, 300}), 10));
-    program.screenshotWhen([&](const Screenshot& s) {
-        return paintingPixel(program, s, {300, 300}) == black;
-    });
+    drawLine(program);
     program.typeKeys("ctrl+c");
 
     const auto targets = [&] {
@@ -175,10 +180,7 @@ TEST_F(QuarvelWindow, PrintShowsTheDesktopsDialogWhichPrintsToAFileOrCancels) {
 TEST_F(QuarvelWindow, CtrlSKeepsACopyInThePicturesFolderAndSaysSo) {
     ProgramFolder folder;
     Quarvel program(*x, folder);
-    program.drag(1, along(onPainting({100, 300}), onPainting({500, 300}), 10));
-    program.screenshotWhen([&](const Screenshot& s) {
-        return paintingPixel(program, s, {300, 300}) == black;
-    });
+    drawLine(program);
     program.typeKeys("ctrl+s");
     program.confirmMessageBox();
 

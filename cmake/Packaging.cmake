@@ -38,6 +38,7 @@ add_custom_target(user_uninstall
   USES_TERMINAL VERBATIM)
 
 install(TARGETS quarvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quarvel_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quarvel)
 install(FILES ${QUARVEL_PACKAGING_DIR}/quarvel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUARVEL_PACKAGING_DIR}/deb/io.github.quarvel.Quarvel.metainfo.xml
@@ -84,9 +85,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/quarvel/quarvel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The libraries come from dpkg-shlibdeps; Qt's window-system plugins are loaded
-# at run time, so no library names them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# The libraries come from dpkg-shlibdeps (the print module's too); Qt's
+# window-system and image-format plugins are loaded at run time, so no library
+# names them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6printsupport6, qt6-image-formats-plugins")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drawing program for young children")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quarvel is a drawing program that a child who cannot read yet can use: one
 window of fixed size, a white painting in the middle, big colour swatches and

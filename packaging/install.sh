@@ -6,6 +6,7 @@
 #
 #   $DATA_HOME/quarvel/quarvel                    the program; the child's
 #                                                 pictures are kept beside it
+#   $DATA_HOME/quarvel/quarvel-print.so           printing, loaded when used
 #   $DATA_HOME/applications/quarvel.desktop       the launcher in the menu
 #   $DATA_HOME/icons/hicolor/*/apps/quarvel.*     the icon
 #
@@ -59,6 +60,9 @@ put_in_place() {
 }
 
 put_in_place "$built" "$program" 755
+built_print_module=$(dirname "$built")/quarvel-print.so
+[ -f "$built_print_module" ] || fail "no print module at '$built_print_module'; build it first (make)"
+put_in_place "$built_print_module" "$print_module" 644
 
 launcher_text=$(mktemp)
 trap 'rm -f "$launcher_text"' EXIT

@@ -15,6 +15,8 @@ esac
 # The program folder: the program, and beside it the child's pictures.
 program_dir=$data_home/quarvel
 program=$program_dir/quarvel
+# Printing, loaded at the first Print...; it sits beside the program.
+print_module=$program_dir/quarvel-print.so
 launcher=$data_home/applications/quarvel.desktop
 icon_theme=$data_home/icons/hicolor
 read -r -a icon_sizes <<<"${QUARVEL_ICON_SIZES:?run through the build: make install or make uninstall}"

@@ -10,7 +10,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=packaging/paths.sh
 source "$here/paths.sh"
 
-rm -f "$program" "$launcher"
+rm -f "$program" "$print_module" "$launcher"
 
 icons=("$scalable_icon")
 for size in "${icon_sizes[@]}"; do

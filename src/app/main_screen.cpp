@@ -1,5 +1,6 @@
 #include "app/main_screen.h"
 
+#include "graphics/fitted_picture.h"
 #include "storage/rescue.h"
 
 namespace app {
@@ -66,11 +67,15 @@ void MainScreen::buildMenu() {
         load.add(MenuItem::command(slotTable[slot].menuItem, slotTable[slot].caption,
                                    [this, slot] { swapSlot(slot); }));
     file.add(MenuItem::blank());
+    addExchangeItems(file, fileExchangeItems, exchange);
+    file.add(MenuItem::separatorLine());
     file.add(MenuItem::command("exitItem", "&Exit", [this] { exit(); }));
     MenuItem& edit = menuBar.add(MenuItem::submenu("editMenu", "Edit"));
     undoItem_ = &edit.add(MenuItem::command("undoItem", "&Undo", [this] { undo(); }, {"Ctrl+Z"}));
     redoItem_ = &edit.add(
         MenuItem::command("redoItem", "&Redo", [this] { redo(); }, {"Ctrl+Shift+Z", "Ctrl+Y"}));
+    edit.add(MenuItem::separatorLine());
+    pasteItem_ = &addExchangeItems(edit, editExchangeItems, exchange);
     accessMenu_.build(menuBar);
     accessMenu_.onChosen = [this] {
         showAccessModes();
@@ -81,6 +86,8 @@ void MainScreen::buildMenu() {
     // Nothing to undo yet.
     undoItem_->enabled = false;
     redoItem_->enabled = false;
+    // Until the host has looked at the clipboard.
+    pasteItem_->enabled = false;
 }
 
 void MainScreen::wire() {
@@ -252,6 +259,16 @@ void MainScreen::exit() {
 void MainScreen::showAbout() {
     if (showAboutBox)
         showAboutBox();
+}
+
+void MainScreen::bringIn(const graphics::Bitmap& picture) {
+    using painting::Painting;
+    painting_.replaceWhole(graphics::fitIntoForm(picture, Painting::areaWidth, Painting::areaHeight,
+                                                 painting_.current()));
+}
+
+void MainScreen::setPasteAvailable(bool available) {
+    window_.enableMenuItem(*pasteItem_, available);
 }
 
 void MainScreen::swapSlot(std::size_t slot) {

@@ -6,6 +6,7 @@
 #include "app/line_width_picker.h"
 #include "app/main_screen_layout.h"
 #include "app/picture_buttons.h"
+#include "app/picture_exchange.h"
 #include "app/picture_slots.h"
 #include "painting/painting.h"
 #include "storage/picture_files.h"
@@ -45,6 +46,8 @@ public:
     std::optional<std::string> programEnding();
     // Shows the About box; main() connects it.
     std::function<void()> showAboutBox;
+    // Print, copy and paste, the Pictures folder; main() connects them.
+    ExchangeCommands exchange;
 
     // Commands.
     void clearPainting();
@@ -53,6 +56,12 @@ public:
     void exit();
     void showAbout();
     void swapSlot(std::size_t slot);
+    // A pasted or dropped picture becomes the painting: fitted into the
+    // painting's area, centred on white, in the painting's pixel form, as one
+    // step that undo takes back.
+    void bringIn(const graphics::Bitmap& picture);
+    // Paste is offered while the clipboard holds a picture.
+    void setPasteAvailable(bool available);
 
     void updateWidthPreviews();
     void disarmAll();
@@ -118,6 +127,7 @@ private:
     ui::MenuItem* redoItem_ = nullptr;
     AccessMenu accessMenu_;
     bool dwellPaused_ = false;
+    ui::MenuItem* pasteItem_ = nullptr;
 };
 
 } // namespace app

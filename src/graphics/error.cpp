@@ -13,13 +13,18 @@ struct MessageRow {
 };
 
 // One row per message, in the order of the enum.
-constexpr std::array<MessageRow, 6> messageTable{{
+constexpr std::array<MessageRow, 10> messageTable{{
     {Message::cannotOpenFile, "Cannot open file %s"},
     {Message::cannotCreateFile, "Cannot create file %s"},
     {Message::streamReadError, "Stream read error"},
     {Message::streamWriteError, "Stream write error"},
     {Message::bitmapNotValid, "Bitmap image is not valid"},
     {Message::outOfResources, "Out of system resources"},
+    {Message::pictureTooLarge,
+     "The picture %s is too large: Quarvel takes pictures of at most 100 megapixels"},
+    {Message::pictureNotReadable, "The picture %s is damaged or of a kind Quarvel cannot read"},
+    {Message::printingNotAvailable, "Printing is not available: %s"},
+    {Message::cannotShowFolder, "No file manager could show the folder %s"},
 }};
 
 constexpr bool inEnumOrder() {

@@ -17,6 +17,10 @@ enum class Message : std::uint8_t {
     streamWriteError,
     bitmapNotValid,
     outOfResources,
+    pictureTooLarge,
+    pictureNotReadable,
+    printingNotAvailable,
+    cannotShowFolder,
 };
 
 // The message's text as the table gives it, "%s" included.

@@ -10,7 +10,10 @@
 #include "host/every_motion.h"
 #include "host/first_frame.h"
 #include "host/host_services.h"
+#include "host/information_box.h"
 #include "host/main_window.h"
+#include "host/picture_exchange.h"
+#include "host/rescue_announcement.h"
 #include "host/session_end.h"
 #include "host/single_instance.h"
 #include "host/start_up_preparation.h"
@@ -57,12 +60,14 @@ std::string folderIfKnown(const storage::FolderSource& pictures) {
 class ProgramWindow {
 public:
     ProgramWindow(host::PreparedScreen prepared, ui::Application& application,
-                  host::HostServices& services)
+                  host::HostServices& services, const storage::FolderSource& pictures)
         : mainScreen_(std::move(prepared.mainScreen)), router_(mainScreen_->window(), application),
           window_(
               mainScreen_->window(), application, router_,
               [this] { return mainScreen_->closeRequested(); }, std::move(prepared.client)),
-          access_(*mainScreen_, router_, application, window_.client(), window_) {
+          access_(*mainScreen_, router_, application, window_.client(), window_),
+          exchange_(*mainScreen_, application, window_, pictures,
+                    [this](const QString& text) { host::showInformation(&window_, text); }) {
         services.setMainWindow(window_);
         mainScreen_->showAboutBox = [this] { showAboutBox(); };
     }
@@ -74,8 +79,11 @@ public:
         window_.show();
         // Decoding the icon's pictures takes a good part of the start-up: the
         // window's first frame comes first, the icon follows at once.
-        host::afterFirstFrame(window_.client(),
-                              [] { QApplication::setWindowIcon(host::applicationIcon()); });
+        host::afterFirstFrame(window_.client(), [this] {
+            QApplication::setWindowIcon(host::applicationIcon());
+            exchange_.followClipboard();
+            host::tellOfRescueCopies(window_);
+        });
         return QApplication::exec();
     }
 
@@ -95,6 +103,7 @@ private:
     ui::PointerRouter router_;
     host::MainWindow window_;
     host::AccessHost access_;
+    host::PictureExchange exchange_;
     std::unique_ptr<app::AboutBox> aboutBox_;
 };
 
@@ -132,7 +141,7 @@ int main(int argc, char* argv[]) {
         return 0;
     storage::removeStaleTemporaries(folder);
 
-    ProgramWindow window(preparation.take(), application, services);
+    ProgramWindow window(preparation.take(), application, services, pictures);
     singleInstance.onActivationRequest([&window] { window.bringToFront(); });
     const host::SessionEnd sessionEnd = connectSessionEnd(window.screen());
     preparation.finish();

@@ -34,6 +34,12 @@ MenuBar::MenuBar(const ui::MenuItem& root, ui::Application& app, QWidget* parent
 
 void MenuBar::addItems(QWidget& menu, const ui::MenuItem& parent, ui::Application& app) {
     for (const ui::MenuItem& item : parent.items) {
+        if (item.separator) {
+            auto* line = new QAction(&menu);
+            line->setSeparator(true);
+            menu.addAction(line);
+            continue;
+        }
         QAction* action = nullptr;
         if (item.items.empty()) {
             action = commandFor(item, app, &menu);

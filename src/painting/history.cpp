@@ -69,6 +69,11 @@ bool samePixel(const std::uint8_t* a, const std::uint8_t* b, std::size_t x, int 
     return ((a[bit / 8] ^ b[bit / 8]) & mask) == 0;
 }
 
+std::size_t pixelBytes(const graphics::Bitmap& picture) {
+    return picture.stride() * static_cast<std::size_t>(picture.height()) +
+           picture.palette().size() * sizeof(graphics::Rgb);
+}
+
 } // namespace
 
 History::History(std::size_t maxSteps, std::size_t maxBytes)
@@ -155,7 +160,11 @@ bool History::takeGeometry(const graphics::Bitmap& picture) {
     forgetAll();
     open_ = open;
     lost_ = lost;
+    adoptGeometry(picture);
+    return !lost_;
+}
 
+void History::adoptGeometry(const graphics::Bitmap& picture) {
     geometry_ = {picture.width(), picture.height(), picture.bitsPerPixel()};
     const int bpp = picture.bitsPerPixel();
     rowBytes_ = (static_cast<std::size_t>(picture.width()) * bpp + 7) / 8;
@@ -171,7 +180,6 @@ bool History::takeGeometry(const graphics::Bitmap& picture) {
         (static_cast<std::size_t>(picture.width()) + picture.height() + 1) * sizeof(PixelWrite);
     pageBytes_ =
         std::max({std::size_t{64} << 10, rowBytes_ * cellSize, thinLine + alignof(PixelWrite)});
-    return !lost_;
 }
 
 bool History::recording(const graphics::Bitmap& picture) {
@@ -485,13 +493,37 @@ void History::closeStep(const graphics::Bitmap& picture) {
                      step.pages.capacity() * sizeof(step.pages.front());
         for (const auto& page : step.pages)
             step.bytes += page.bytes();
-        dropRedoSteps();
-        steps_.push_back(std::move(step));
-        bytes_ += steps_.back().bytes;
-        applied_ = steps_.size();
-        dropOldestBeyondBounds();
+        keepStep(std::move(step));
     }
     forgetOpenStep();
+}
+
+void History::keepStep(Step&& step) {
+    dropRedoSteps();
+    steps_.push_back(std::move(step));
+    bytes_ += steps_.back().bytes;
+    applied_ = steps_.size();
+    dropOldestBeyondBounds();
+}
+
+void History::replaceWhole(graphics::Bitmap& picture, graphics::Bitmap next) {
+    guarded([&] {
+        closeStep(picture);
+        if (!matches(picture))
+            takeGeometry(picture); // nothing recorded yet, or for another picture
+        Step step;
+        step.whole = std::move(next);
+        swapWhole(picture, step);
+        // Undo and redo swap the two pictures, so the step counts the larger.
+        step.bytes = sizeof(Step) + std::max(pixelBytes(picture), pixelBytes(step.whole));
+        keepStep(std::move(step));
+    });
+}
+
+graphics::Rect History::swapWhole(graphics::Bitmap& picture, Step& step) {
+    std::swap(picture, step.whole);
+    adoptGeometry(picture);
+    return {0, 0, picture.width(), picture.height()};
 }
 
 void History::endStep(const graphics::Bitmap& picture) {
@@ -556,9 +588,12 @@ graphics::Rect History::swapStep(graphics::Bitmap& picture, Order order) {
         forgetAll();
         return {};
     }
+    Step& step = steps_[order == Order::newestFirst ? --applied_ : applied_++];
+    // The picture a whole step brings back is exactly as it was, revision too.
+    if (!step.whole.isNull())
+        return swapWhole(picture, step);
     // Kept file bytes no longer match the picture after this.
     picture.markChanged();
-    Step& step = steps_[order == Order::newestFirst ? --applied_ : applied_++];
     swapRecords(picture, step, order);
     return step.area;
 }

@@ -88,6 +88,11 @@ public:
     graphics::Rect undo(graphics::Bitmap& picture);
     graphics::Rect redo(graphics::Bitmap& picture);
 
+    // The whole picture is replaced by `next`, as one step of its own: undo
+    // brings the former picture back whatever its size or depth, and the steps
+    // before it then apply to it again. An open step is ended first.
+    void replaceWhole(graphics::Bitmap& picture, graphics::Bitmap next);
+
     // Forgets every step, the open one included.
     void clear();
 
@@ -124,6 +129,9 @@ private:
         std::vector<Page> pages;
         graphics::Rect area; // what the step changed, for repainting
         std::size_t bytes = 0;
+        // A step that replaced the whole picture holds the other picture
+        // instead of records; undo and redo swap it with the picture.
+        graphics::Bitmap whole;
     };
     // The bytes of saved cells in the picture: [left, right) of rows [top, bottom).
     struct Span {
@@ -150,6 +158,10 @@ private:
     // Takes the picture's geometry, dropping the history recorded for another
     // one. Returns whether recording may go on.
     bool takeGeometry(const graphics::Bitmap& picture);
+    // Takes the picture's geometry, keeping the steps: those recorded for it.
+    void adoptGeometry(const graphics::Bitmap& picture);
+    // Swaps the picture with a whole-picture step's and takes its geometry.
+    graphics::Rect swapWhole(graphics::Bitmap& picture, Step& step);
     Span span(std::uint32_t firstCell, std::uint32_t count) const;
     graphics::Rect cellsRect(std::uint32_t firstCell, std::uint32_t count) const;
     static void prefetchRows(const graphics::Bitmap& picture, const Span& s);
@@ -175,6 +187,9 @@ private:
     // Whether any pixel differs from the value of its earliest record.
     bool anyChanged(const graphics::Bitmap& picture);
     void closeStep(const graphics::Bitmap& picture);
+    // Keeps a closed step as the newest, dropping the redo steps and the
+    // oldest beyond the bounds.
+    void keepStep(Step&& step);
     // Swaps the bytes of a step's records with the picture's.
     void swapRecords(graphics::Bitmap& picture, Step& step, Order order) const;
     void swapCells(graphics::Bitmap& picture, Step& step, const Record& saved, Order order) const;

@@ -153,21 +153,40 @@ void Painting::replace(graphics::Bitmap picture) {
         onReplaced();
 }
 
+void Painting::replaceWhole(graphics::Bitmap picture) {
+    ensurePicture();
+    endStep();
+    const Shape before = shape();
+    history_.replaceWhole(picture_, std::move(picture));
+    stepSwapped({0, 0, picture_.width(), picture_.height()}, before);
+}
+
+void Painting::stepSwapped(const Rect& area, Shape before) {
+    if (shape() == before)
+        changed(area);
+    else if (onReplaced)
+        onReplaced();
+}
+
 void Painting::clearAfresh() {
     clear();
     history_.clear();
 }
 
-void Painting::undo() {
+void Painting::swapStep(Rect (History::*swap)(graphics::Bitmap&)) {
     endStep();
-    if (hasPicture_)
-        changed(history_.undo(picture_));
+    if (!hasPicture_)
+        return;
+    const Shape before = shape();
+    stepSwapped((history_.*swap)(picture_), before);
+}
+
+void Painting::undo() {
+    swapStep(&History::undo);
 }
 
 void Painting::redo() {
-    endStep();
-    if (hasPicture_)
-        changed(history_.redo(picture_));
+    swapStep(&History::redo);
 }
 
 } // namespace painting

@@ -72,6 +72,10 @@ public:
     // Takes another picture (a slot's). Colour and width stay, the pen position
     // starts again at the top-left corner, and the history starts afresh.
     void replace(graphics::Bitmap picture);
+    // Takes another picture in place of the whole painting (a pasted or
+    // dropped one) as one step of the history: undo brings the former picture
+    // back, whatever its size. Colour, width and pen position stay.
+    void replaceWhole(graphics::Bitmap picture);
     // Clears, and starts the history afresh: a new white painting.
     void clearAfresh();
 
@@ -101,6 +105,17 @@ private:
     // Ends the open step, whatever still draws.
     void endStep();
     void endStepUnlessDrawing();
+    // A picture's size and depth: when they change, the picture is shown anew.
+    struct Shape {
+        int width, height, depth;
+        friend bool operator==(const Shape&, const Shape&) = default;
+    };
+    Shape shape() const { return {picture_.width(), picture_.height(), picture_.bitsPerPixel()}; }
+    // Tells what a step of the history changed: the area, or the whole picture
+    // when its shape is no longer `before`.
+    void stepSwapped(const graphics::Rect& area, Shape before);
+    // Runs an undo or redo of the history.
+    void swapStep(graphics::Rect (History::*swap)(graphics::Bitmap&));
 
     graphics::Bitmap picture_;
     bool hasPicture_ = false;

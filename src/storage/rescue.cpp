@@ -20,7 +20,7 @@ std::string stamp(std::time_t when) {
 
 std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original,
                            const std::string& dataFolder, std::time_t when) {
-    const std::string folder = dataFolder + "rescued/";
+    const std::string folder = rescueFolder(dataFolder);
     storage::files::makeFolders(folder);
     const std::string base = "LastBMP-" + stamp(when);
     return storage::files::writeNewFile(
@@ -29,6 +29,14 @@ std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& 
             return attempt == 1 ? base + ".bmp" : base + "-" + std::to_string(attempt) + ".bmp";
         },
         encodePicture(picture, original));
+}
+
+std::string rescueFolder(const std::string& dataFolder) {
+    return dataFolder + "rescued/";
+}
+
+std::string rescueFolder() {
+    return rescueFolder(storage::files::userDataFolder());
 }
 
 std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original) {

@@ -19,4 +19,10 @@ std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& 
 std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original,
                            const std::string& dataFolder, std::time_t when);
 
+// Where the rescue copies are kept: "rescued/" in the data folder (ending with '/').
+std::string rescueFolder(const std::string& dataFolder);
+// The same in the user's data folder; throws graphics::Error when the system
+// names none.
+std::string rescueFolder();
+
 } // namespace storage

@@ -21,6 +21,8 @@ struct MenuItem {
     std::function<void()> onChoose;
     std::list<MenuItem> items;
     std::vector<std::string> shortcuts;
+    // A line between groups of items.
+    bool separator = false;
     bool checkable = false;
     bool checked = false;
 
@@ -40,6 +42,7 @@ struct MenuItem {
     }
     // An item that can never be chosen, without name or caption.
     static MenuItem blank() { return {{}, {}, false, {}, {}, {}}; }
+    static MenuItem separatorLine() { return {{}, {}, false, {}, {}, {}, true}; }
 
     // Adds an item after the others and gives back its handle.
     MenuItem& add(MenuItem item) { return items.emplace_back(std::move(item)); }

@@ -24,6 +24,8 @@ mkdir -p "$work/built"
 # shellcheck disable=SC2016  # the stand-in expands $0 when it runs
 printf '#!/bin/sh\necho started >"$(dirname "$0")/started"\n' >"$built"
 chmod 755 "$built"
+# And of the print module beside it.
+printf 'print module\n' >"$work/built/quarvel-print.so"
 
 install_into() {
   DATA_HOME=$1 "$packaging/install.sh" "$built" >/dev/null
@@ -35,7 +37,8 @@ uninstall_from() {
 
 installed_files() {
   local data=$1
-  printf '%s\n' "$data/quarvel/quarvel" "$data/applications/quarvel.desktop" \
+  printf '%s\n' "$data/quarvel/quarvel" "$data/quarvel/quarvel-print.so" \
+    "$data/applications/quarvel.desktop" \
     "$data/icons/hicolor/scalable/apps/quarvel.svg"
   for size in "${icon_sizes[@]}"; do
     printf '%s\n' "$data/icons/hicolor/${size}x$size/apps/quarvel.png"
@@ -46,6 +49,8 @@ expect_installed() {
   local data=$1
   cmp -s "$built" "$data/quarvel/quarvel" || fail "program not copied into $data/quarvel"
   [ -x "$data/quarvel/quarvel" ] || fail "installed program is not executable"
+  cmp -s "$work/built/quarvel-print.so" "$data/quarvel/quarvel-print.so" ||
+    fail "print module not copied beside the program in $data/quarvel"
   for size in "${icon_sizes[@]}"; do
     cmp -s "$resources/icon-$size.png" "$data/icons/hicolor/${size}x$size/apps/quarvel.png" ||
       fail "icon $size missing or wrong"

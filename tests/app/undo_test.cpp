@@ -2,6 +2,7 @@
 // against the painting's exact pixels; the Edit menu, the undo and redo
 // pictures with their click flags and pressed look; and what a close keeps.
 #include "main_screen_fixture.h"
+#include "picture_checks.h"
 
 #include "graphics/bmp.h"
 #include "storage/files.h"
@@ -31,15 +32,7 @@ constexpr Point redoButton{603, 32};
 constexpr Point thumbnail1{65 + 124 + 32, 32};
 constexpr Point background{30, 620};
 
-bool samePicture(const Bitmap& a, const Bitmap& b) {
-    if (a.width() != b.width() || a.height() != b.height() ||
-        a.bitsPerPixel() != b.bitsPerPixel() || a.palette() != b.palette())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        if (std::memcmp(a.row(y), b.row(y), a.stride()) != 0)
-            return false;
-    return true;
-}
+using testsupport::samePicture;
 
 // The smallest rectangle holding every pixel that differs, or an empty one.
 // The two are of one size and form; rows with equal bytes are passed over,

@@ -32,6 +32,9 @@ ProgramFolder::ProgramFolder()
 
 void ProgramFolder::copyProgram() const {
     fs::copy_file(QUARVEL_EXECUTABLE, executable(), fs::copy_options::overwrite_existing);
+    // Printing, which the program loads from beside itself.
+    const fs::path printModule = fs::path(QUARVEL_EXECUTABLE).parent_path() / "quarvel-print.so";
+    fs::copy_file(printModule, file(printModule.filename()), fs::copy_options::overwrite_existing);
 }
 
 void ProgramFolder::giveUserFoldersTo(uid_t user, gid_t group) const {

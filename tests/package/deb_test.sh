@@ -50,6 +50,8 @@ dpkg-deb -x "$package" "$root" || fail "dpkg-deb could not unpack the package"
 
 share=$root/usr/share
 [ -x "$root/usr/bin/quarvel" ] || fail "no executable /usr/bin/quarvel"
+print_module=$root/usr/lib/quarvel/quarvel-print.so
+[ -f "$print_module" ] || fail "no print module /usr/lib/quarvel/quarvel-print.so"
 expected_files=(
   "$share/applications/quarvel.desktop"
   "$share/metainfo/io.github.quarvel.Quarvel.metainfo.xml"
@@ -174,7 +176,8 @@ if start_program -u XDG_DATA_HOME HOME="$home"; then
   expect_saved_painting "$home/.local/share/quarvel/LastBMP.bmp"
 fi
 
-left=$(find "$root" -type f ! -path "$root/usr/share/*" ! -path "$root/usr/bin/quarvel")
+left=$(find "$root" -type f ! -path "$root/usr/share/*" ! -path "$root/usr/bin/quarvel" \
+  ! -path "$print_module")
 [ -z "$left" ] || fail "the program wrote beside itself: $left"
 
 if [ "$failures" -ne 0 ]; then

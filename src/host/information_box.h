@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+namespace host {
+
+// A short message of the program's that is no failure (where a copy went, a
+// rescue copy kept): the program's name as title, an information icon, OK.
+void showInformation(QWidget* parent, const QString& text);
+
+} // namespace host

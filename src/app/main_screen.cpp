@@ -1,6 +1,9 @@
 #include "app/main_screen.h"
 
+#include "graphics/error.h"
 #include "storage/rescue.h"
+
+#include <set>
 
 namespace app {
 
@@ -101,21 +104,50 @@ void MainScreen::wire() {
     }
 }
 
-void MainScreen::start() {
+void MainScreen::loadPainting() {
     const std::string last = storage::pathOf(programFolder_, storage::lastPictureFile);
     // Without a picture file the painting starts white: its first use makes
     // it so.
-    if (storage::holdsPicture(last)) {
-        storage::LoadedPicture loaded = storage::readPicture(last);
-        paintingOriginal_ = std::move(loaded.original);
-        painting_.replace(std::move(loaded.picture));
-    } else
-        painting_.current();
-    palette_.chooseInitial();
-    widthPicker_.chooseInitial();
-    updateWidthPreviews();
+    if (!storage::holdsPicture(last))
+        return;
+    storage::LoadedPicture loaded = storage::readPicture(last);
+    paintingOriginal_ = std::move(loaded.original);
+    painting_.replace(std::move(loaded.picture));
+}
+
+StartUpFailures MainScreen::start() {
+    // The slots' pictures are read and shrunk meanwhile, on threads of their own.
+    PendingThumbnails thumbnails = slots_.readThumbnails();
+    StartUpFailures failures;
+    const auto step = [&failures](const auto& run) {
+        try {
+            run();
+        } catch (...) {
+            failures.push_back(std::current_exception());
+        }
+    };
+    step([this] { loadPainting(); });
+    step([this] {
+        palette_.chooseInitial();
+        widthPicker_.chooseInitial();
+        updateWidthPreviews();
+    });
     for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
-        slots_.loadThumbnail(slot);
+        step([&, slot] { slots_.showThumbnail(slot, thumbnails[slot]); });
+    return failures;
+}
+
+void reportStartUpFailures(ui::Application& app, const StartUpFailures& failures) {
+    std::set<std::string> told;
+    for (const std::exception_ptr& failure : failures)
+        app.handle([&] {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const graphics::Error& e) {
+                if (told.insert(graphics::failureText(e) + '\n' + e.path()).second)
+                    throw;
+            }
+        });
 }
 
 void MainScreen::saveOnClose() {

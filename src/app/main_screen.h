@@ -12,11 +12,21 @@
 #include "ui/window.h"
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
+
+// The failures of a start-up, in the order of its steps.
+using StartUpFailures = std::vector<std::exception_ptr>;
+
+// Reports each start-up failure, one message after another, in order; a
+// failure told already (the same message about the same file, as when the
+// pictures' folder itself fails) is not told again.
+void reportStartUpFailures(ui::Application& app, const StartUpFailures& failures);
 
 // The main window: its controls and menu, the painting with its palette, width
 // picker and slots, and the handlers that connect them.
@@ -31,8 +41,10 @@ public:
     painting::Painting& painting() { return painting_; }
     const ClickFlags& clickFlags() const { return clickFlags_; }
 
-    // The start-up sequence; a failing step ends it.
-    void start();
+    // The start-up sequence: the painting, the pen and its previews, the
+    // thumbnails. A failing step spoils only itself and the rest runs: a
+    // painting that cannot be read starts white, a slot's thumbnail white.
+    StartUpFailures start();
     // Saves the painting as the window closes.
     void saveOnClose();
     // The close path: runs saveOnClose and tells whether the window may close
@@ -57,6 +69,7 @@ public:
     void disarmAll();
 
 private:
+    void loadPainting();
     void buildMenu();
     void wire();
 

@@ -5,23 +5,48 @@
 
 namespace app {
 
-void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap picture) {
-    pictures_[slot] = std::move(picture);
-    thumbnails_[slot]->show(&pictures_[slot]);
+namespace {
+
+graphics::Bitmap white() {
+    return graphics::Bitmap::filled(thumbnailSize, thumbnailSize,
+                                    graphics::colours::white.resolve());
 }
 
-void PictureSlots::loadThumbnail(std::size_t slot) {
-    std::optional<graphics::Bitmap> picture = storage::readSlot(folder_, slot);
-    showThumbnail(slot, picture ? std::move(*picture)
-                                : graphics::Bitmap::filled(thumbnailSize, thumbnailSize,
-                                                           graphics::colours::white.resolve()));
+} // namespace
+
+void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap thumbnail) {
+    shown_[slot] = std::move(thumbnail);
+    thumbnails_[slot]->show(&shown_[slot]);
+}
+
+PendingThumbnails PictureSlots::readThumbnails() const {
+    PendingThumbnails pending;
+    for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
+        pending[slot] = std::async(std::launch::async, [folder = folder_, slot] {
+            std::optional<graphics::Bitmap> thumbnail =
+                storage::readSlotThumbnail(folder, slot, thumbnailSize);
+            return thumbnail ? std::move(*thumbnail) : white();
+        });
+    return pending;
+}
+
+void PictureSlots::showThumbnail(std::size_t slot, std::future<graphics::Bitmap>& pending) {
+    try {
+        showThumbnail(slot, pending.get());
+    } catch (...) {
+        showThumbnail(slot, white());
+        throw;
+    }
 }
 
 void PictureSlots::swap(std::size_t slot, const graphics::Bitmap& painting,
                         const storage::OriginalFile& original, const TakeBack& takeBack) {
     BusyScope busy(services_);
+    // The painting goes into the slot as it is: its thumbnail is made now,
+    // before the slot's picture takes its place.
+    graphics::Bitmap parked = graphics::scaledTo(painting, thumbnailSize, thumbnailSize);
     takeBack(storage::swapSlot(folder_, slot, painting, original));
-    showThumbnail(slot, storage::readPicture(storage::slotPath(folder_, slot)).picture);
+    showThumbnail(slot, std::move(parked));
 }
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace app {
@@ -30,6 +31,8 @@ inline constexpr std::array<SlotRow, 5> slotTable{{
 inline constexpr int thumbnailSize = 64;
 
 using Thumbnails = std::array<ui::Image*, slotTable.size()>;
+// Thumbnails being read: each gives its picture, or the failure reading it.
+using PendingThumbnails = std::array<std::future<graphics::Bitmap>, slotTable.size()>;
 
 // The picture slots: each is a file in the program folder with a thumbnail
 // above the painting. A swap parks the painting in the slot and brings the
@@ -46,18 +49,23 @@ public:
     PictureSlots(const PictureSlots&) = delete;
     PictureSlots& operator=(const PictureSlots&) = delete;
 
-    // Shows the slot's picture in its thumbnail, or white for an empty slot.
-    void loadThumbnail(std::size_t slot);
+    // Starts reading every slot's thumbnail, each on a thread of its own: only
+    // the 64 x 64 picture is kept, the slot's picture is read again at a swap.
+    PendingThumbnails readThumbnails() const;
+    // Shows the slot's thumbnail once read, white for an empty slot. A slot
+    // whose file failed shows white too, its file left as it is, and the
+    // failure is thrown.
+    void showThumbnail(std::size_t slot, std::future<graphics::Bitmap>& pending);
     // Parks `painting` (read from `original`) in the slot and hands the slot's
     // former picture to `takeBack`. A failure leaves both pictures in existence.
     void swap(std::size_t slot, const graphics::Bitmap& painting,
               const storage::OriginalFile& original, const TakeBack& takeBack);
 
 private:
-    void showThumbnail(std::size_t slot, graphics::Bitmap picture);
+    void showThumbnail(std::size_t slot, graphics::Bitmap thumbnail);
 
     Thumbnails thumbnails_;
-    std::array<graphics::Bitmap, slotTable.size()> pictures_;
+    std::array<graphics::Bitmap, slotTable.size()> shown_;
     storage::FolderSource folder_;
     ui::ApplicationServices& services_;
 };

@@ -90,17 +90,35 @@ bool plainTrueColour(const Bitmap& bitmap) {
     return bitmap.bitsPerPixel() == 32 && !bitmap.masks();
 }
 
+// The picture rows at hand, numbered as in the whole picture.
+class Rows {
+public:
+    explicit Rows(const PictureBand& band) : band_(band) {}
+
+    const Bitmap& pixels() const { return band_.pixels; }
+    const std::uint8_t* row(int y) const { return band_.pixels.row(y - band_.first); }
+    std::uint32_t rawPixel(int x, int y) const { return band_.pixels.rawPixel(x, y - band_.first); }
+    // The see-through colour: the bottom-left pixel of the rows at hand (the
+    // picture's, when they are all of it).
+    std::uint32_t seeThrough() const {
+        return band_.pixels.rawPixel(0, band_.pixels.height() - 1);
+    }
+
+private:
+    const PictureBand& band_;
+};
+
 // Rows of picture pixels [x0, x1) as four bytes each: blue, green, red, and a
 // fourth that is 1 for a pixel that is drawn. A see-through pixel is all
 // zero. A plain 32-bit picture without see-through pixels is read in place;
 // its fourth byte is then whatever the file held and must be ignored.
 class RowReader {
 public:
-    RowReader(const Bitmap& picture, bool transparent, int x0, int x1, RowBuffers& buffers)
+    RowReader(const Rows& picture, bool transparent, int x0, int x1, RowBuffers& buffers)
         : picture_(picture), transparent_(transparent),
-          inPlace_(!transparent && plainTrueColour(picture)),
-          seeThrough_(picture.rawPixel(0, picture.height() - 1)), x0_(x0), x1_(x1),
-          buffers_(buffers) {
+          inPlace_(!transparent && plainTrueColour(picture.pixels())),
+          plain24_(!transparent && picture.pixels().bitsPerPixel() == 24),
+          seeThrough_(picture.seeThrough()), x0_(x0), x1_(x1), buffers_(buffers) {
         if (!inPlace_)
             for (auto& rowBuffer : buffers_)
                 rowBuffer.resize(4 * static_cast<std::size_t>(x1 - x0));
@@ -111,13 +129,24 @@ public:
         if (inPlace_)
             return picture_.row(y) + 4 * static_cast<std::size_t>(x0_);
         std::uint8_t* out = buffers_[buffer].data();
+        if (plain24_) {
+            // Photos come in this form: their bytes are blue, green, red.
+            const std::uint8_t* in = picture_.row(y) + 3 * static_cast<std::size_t>(x0_);
+            for (int x = x0_; x < x1_; ++x, out += 4, in += 3) {
+                out[0] = in[0];
+                out[1] = in[1];
+                out[2] = in[2];
+                out[3] = 1;
+            }
+            return buffers_[buffer].data();
+        }
         for (int x = x0_; x < x1_; ++x, out += 4) {
             const std::uint32_t raw = picture_.rawPixel(x, y);
             if (transparent_ && raw == seeThrough_) {
                 std::memset(out, 0, 4);
                 continue;
             }
-            const Rgb c = picture_.decode(raw);
+            const Rgb c = picture_.pixels().decode(raw);
             out[0] = c.b;
             out[1] = c.g;
             out[2] = c.r;
@@ -127,9 +156,10 @@ public:
     }
 
 private:
-    const Bitmap& picture_;
+    const Rows& picture_;
     bool transparent_;
     bool inPlace_;
+    bool plain24_;
     std::uint32_t seeThrough_;
     int x0_;
     int x1_;
@@ -189,7 +219,7 @@ void sumRows(RowReader& reader, const AxisMap& rows, const Span& down,
 // darkness in a thumbnail (what a child needs to find a drawing again), it is
 // what other toolkits' smooth scaling shows, and it needs no conversion tables.
 // Rows first: the weighted sum of the covered picture rows, then across it.
-void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool transparent,
+void drawAveraged(Bitmap& target, const Rect& area, const Rows& picture, bool transparent,
                   Scratch& room) {
     const AxisMap& columns = room.columns;
     const AxisMap& rows = room.rows;
@@ -235,11 +265,11 @@ void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool 
 }
 
 // Neither axis shrinks: every target pixel is one picture pixel.
-void drawNearest(Bitmap& target, const Rect& area, const Bitmap& picture, bool transparent,
+void drawNearest(Bitmap& target, const Rect& area, const Rows& picture, bool transparent,
                  const AxisMap& columns, const AxisMap& rows) {
-    const bool plain = !transparent && plainTrueColour(picture) && plainTrueColour(target);
+    const bool plain = !transparent && plainTrueColour(picture.pixels()) && plainTrueColour(target);
     const bool copyRows = plain && columns.highest() - columns.lowest() == area.width();
-    const std::uint32_t seeThrough = picture.rawPixel(0, picture.height() - 1);
+    const std::uint32_t seeThrough = picture.seeThrough();
     for (int ty = area.top; ty < area.bottom; ++ty) {
         const int sy = rows.spans[static_cast<std::size_t>(ty - area.top)].first;
         std::uint8_t* out = target.row(ty) + 4 * static_cast<std::size_t>(area.left);
@@ -265,19 +295,19 @@ void drawNearest(Bitmap& target, const Rect& area, const Bitmap& picture, bool t
             const std::uint32_t raw = picture.rawPixel(sx, sy);
             if (transparent && raw == seeThrough)
                 continue;
-            target.setRawPixel(tx, ty, target.encode(picture.decode(raw)));
+            target.setRawPixel(tx, ty, target.encode(picture.pixels().decode(raw)));
         }
     }
 }
 
 } // namespace
 
-void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
+void drawPicture(Bitmap& target, const Rect& clip, const PictureBand& band,
                  const PicturePlacement& placement) {
     const Rect& source = placement.source;
     const Rect& destination = placement.destination;
-    if (picture.isNull() || source.empty() ||
-        source.intersected({0, 0, picture.width(), picture.height()}) != source)
+    if (band.pixels.isNull() || source.empty() ||
+        source.intersected({0, 0, band.pixels.width(), band.height}) != source)
         return;
     const Rect area =
         destination.intersected(clip).intersected({0, 0, target.width(), target.height()});
@@ -288,10 +318,33 @@ void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
             area.left, area.right);
     mapAxis(room.rows, source.top, source.height(), destination.top, destination.height(), area.top,
             area.bottom);
+    const Rows rows(band);
     if (room.columns.shrinks || room.rows.shrinks)
-        drawAveraged(target, area, picture, placement.transparent, room);
+        drawAveraged(target, area, rows, placement.transparent, room);
     else
-        drawNearest(target, area, picture, placement.transparent, room.columns, room.rows);
+        drawNearest(target, area, rows, placement.transparent, room.columns, room.rows);
+}
+
+void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
+                 const PicturePlacement& placement) {
+    drawPicture(target, clip, PictureBand{picture, 0, picture.height()}, placement);
+}
+
+RowRange sourceRows(int row, int pictureLength, int targetLength) {
+    const std::int64_t p = pictureLength, t = targetLength;
+    if (p <= t) {
+        const int first = static_cast<int>(row * p / t);
+        return {first, first + 1};
+    }
+    // As mapAxis: target row i covers [i*p, (i+1)*p) in 1/t of a picture row.
+    return {static_cast<int>(row * p / t), static_cast<int>(((row + 1) * p - 1) / t + 1)};
+}
+
+Bitmap scaledTo(const Bitmap& picture, int width, int height) {
+    Bitmap scaled = Bitmap::filled(width, height, Rgb{255, 255, 255});
+    const Rect whole{0, 0, width, height};
+    drawPicture(scaled, whole, picture, {{0, 0, picture.width(), picture.height()}, whole});
+    return scaled;
 }
 
 } // namespace graphics

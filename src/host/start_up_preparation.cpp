@@ -30,12 +30,8 @@ StartUpPreparation::Prepared StartUpPreparation::prepare() {
     p.face = graphics::buttonFace();
     p.screen.mainScreen = std::make_unique<app::MainScreen>(application_, pictures_);
     app::MainScreen& mainScreen = *p.screen.mainScreen;
-    // A failing step ends the start-up sequence; the window opens all the same.
-    try {
-        mainScreen.start();
-    } catch (...) {
-        p.startFailure = std::current_exception();
-    }
+    // A failing step spoils only itself; the window opens all the same.
+    p.startFailures = mainScreen.start();
     p.screen.client = renderClientArea(mainScreen.window());
     return p;
 }
@@ -56,10 +52,7 @@ PreparedScreen StartUpPreparation::take() {
         graphics::setButtonFace(face);
         prepared = prepare();
     }
-    application_.handle([&] {
-        if (prepared.startFailure)
-            std::rethrow_exception(prepared.startFailure);
-    });
+    app::reportStartUpFailures(application_, prepared.startFailures);
     return std::move(prepared.screen);
 }
 

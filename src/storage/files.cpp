@@ -1,6 +1,7 @@
 #include "storage/files.h"
 
 #include "graphics/error.h"
+#include "storage/reading_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -154,24 +155,17 @@ bool replace(const std::string& from, const std::string& to) {
 }
 
 std::vector<std::uint8_t> readAll(const std::string& path) {
-    // O_NONBLOCK: opening a pipe must not wait for a writer (it is refused below).
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        throw graphics::Error(graphics::Message::cannotOpenFile, path, errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw graphics::Error(graphics::Message::cannotOpenFile, path, errno);
-    if (!S_ISREG(st.st_mode))
-        throw graphics::Error(graphics::Message::cannotOpenFile, path);
+    const ReadingFile file(path);
+    const int fd = file.descriptor();
     const graphics::Error tooLarge(graphics::Message::outOfResources, path);
-    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxFileSize)
+    if (file.size() > maxFileSize)
         throw tooLarge;
 
     std::vector<std::uint8_t> bytes;
     std::size_t got = 0;
     try {
         // One read more than the size told, so a file that grew since is noticed.
-        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+        bytes.resize(static_cast<std::size_t>(file.size()) + 1);
         for (;;) {
             if (got == bytes.size()) {
                 if (bytes.size() > maxFileSize)
@@ -179,7 +173,7 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
                 bytes.resize(static_cast<std::size_t>(
                     std::min<std::uint64_t>(maxFileSize + 1, bytes.size() * 2)));
             }
-            const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;

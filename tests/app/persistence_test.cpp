@@ -142,7 +142,7 @@ TEST_F(PersistenceTest, ADrawnRlePictureIsSavedUncompressedAt32Bits) {
         TempFolder fresh;
         storage::files::writeAtomically(fresh.file("LastBMP.bmp"), rle8Painting());
         app::MainScreen screen(app, [&] { return fresh.path(); });
-        app.handle([&] { screen.start(); });
+        app::reportStartUpFailures(app, screen.start());
         screen.painting().beginStroke({100, 100});
         screen.painting().endStroke();
         if (undone)
@@ -173,7 +173,7 @@ TEST_F(PersistenceTest, NoPictureToLoadMeansAWhitePaintingWithoutAMessage) {
         c.make(fresh.file("LastBMP.bmp"));
         services.errors.clear();
         app::MainScreen screen(app, [&] { return fresh.path(); });
-        app.handle([&] { screen.start(); });
+        app::reportStartUpFailures(app, screen.start());
         EXPECT_TRUE(services.errors.empty());
         EXPECT_EQ(screen.painting().picture()->width(), 600);
         EXPECT_EQ(screen.painting().picture()->pixel(599, 511), white);

@@ -100,9 +100,7 @@ public:
     std::uint32_t rawPixel(int x, int y) const { return band_.pixels.rawPixel(x, y - band_.first); }
     // The see-through colour: the bottom-left pixel of the rows at hand (the
     // picture's, when they are all of it).
-    std::uint32_t seeThrough() const {
-        return band_.pixels.rawPixel(0, band_.pixels.height() - 1);
-    }
+    std::uint32_t seeThrough() const { return band_.pixels.rawPixel(0, band_.pixels.height() - 1); }
 
 private:
     const PictureBand& band_;

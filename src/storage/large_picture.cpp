@@ -68,8 +68,8 @@ std::optional<graphics::Bitmap> readLargeThumbnail(const files::ReadingFile& fil
         const graphics::RowRange rows = graphics::sourceRows(row, height, size);
         graphics::Bitmap band = layout->picture(rows.end - rows.first);
         readRows(file, *layout, rows.first, band);
-        drawPicture(thumbnail, {0, row, size, row + 1}, graphics::PictureBand{band, rows.first, height},
-                    placement);
+        drawPicture(thumbnail, {0, row, size, row + 1},
+                    graphics::PictureBand{band, rows.first, height}, placement);
     }
     return thumbnail;
 }

@@ -32,8 +32,8 @@ ReadingFile::~ReadingFile() {
 std::size_t ReadingFile::readAt(std::uint64_t offset, std::span<std::uint8_t> bytes) const {
     std::size_t got = 0;
     while (got < bytes.size()) {
-        const ssize_t n = ::pread(fd_, bytes.data() + got, bytes.size() - got,
-                                  static_cast<off_t>(offset + got));
+        const ssize_t n =
+            ::pread(fd_, bytes.data() + got, bytes.size() - got, static_cast<off_t>(offset + got));
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)

@@ -94,8 +94,7 @@ graphics::Rect Image::toLocal(const graphics::Rect& r) const {
         const auto up = [&](std::int64_t v) {
             return static_cast<int>((v * shown + picture - 1) / picture);
         };
-        const int first =
-            shown >= picture ? up(from) : static_cast<int>(from * shown / picture);
+        const int first = shown >= picture ? up(from) : static_cast<int>(from * shown / picture);
         return std::pair{first, up(to)};
     };
     const auto [left, right] = span(r.left, r.right, width(), picture_->width());

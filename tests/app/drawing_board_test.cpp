@@ -263,8 +263,9 @@ TEST_F(DrawingBoardTest, ClearWhitensAPictureOfAnySizeWholeAndUndoBringsItBack) 
         graphics::Bitmap picture(size.width, size.height, 24);
         for (int y = 0; y < size.height; ++y)
             for (int x = 0; x < size.width; ++x)
-                picture.setPixel(x, y, graphics::Rgb{static_cast<std::uint8_t>(x), 40,
-                                                     static_cast<std::uint8_t>(y)});
+                picture.setPixel(
+                    x, y,
+                    graphics::Rgb{static_cast<std::uint8_t>(x), 40, static_cast<std::uint8_t>(y)});
         const graphics::Bitmap before = picture;
         mainScreen().painting().replace(std::move(picture));
         mainScreen().clearPainting();

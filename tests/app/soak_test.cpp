@@ -579,7 +579,8 @@ private:
             const Bitmap& thumbnail = *controls().thumbnails[s]->picture();
             const std::string file = folder.file(storage::slotFiles[s]);
             if (slots_[s]) {
-                EXPECT_TRUE(samePicture(thumbnail, thumbnailOf(*slots_[s]))) << "thumbnail " << s + 1;
+                EXPECT_TRUE(samePicture(thumbnail, thumbnailOf(*slots_[s])))
+                    << "thumbnail " << s + 1;
                 EXPECT_TRUE(samePicture(readBack(file), *slots_[s])) << file;
             } else {
                 EXPECT_TRUE(samePicture(thumbnail, whiteThumbnail_)) << "thumbnail " << s + 1;

@@ -1,6 +1,7 @@
 #include "graphics/error.h"
 
 #include <array>
+#include <cstring>
 #include <new>
 
 namespace graphics {
@@ -10,16 +11,25 @@ namespace {
 struct MessageRow {
     Message message;
     std::string_view text;
+    // Told after the text and the system's reason: what the user can do.
+    std::string_view advice = {};
 };
 
+constexpr std::string_view folderAdvice =
+    "Quarvel keeps its pictures there: make sure you may write to it, or set XDG_DATA_HOME to a "
+    "folder you may write to";
+
 // One row per message, in the order of the enum.
-constexpr std::array<MessageRow, 6> messageTable{{
+constexpr std::array<MessageRow, 8> messageTable{{
     {Message::cannotOpenFile, "Cannot open file %s"},
     {Message::cannotCreateFile, "Cannot create file %s"},
     {Message::streamReadError, "Stream read error"},
     {Message::streamWriteError, "Stream write error"},
     {Message::bitmapNotValid, "Bitmap image is not valid"},
     {Message::outOfResources, "Out of system resources"},
+    {Message::cannotCreateFolder, "Cannot create folder %s", folderAdvice},
+    {Message::noDataFolder, "Cannot tell where to keep the pictures",
+     "Set HOME or XDG_DATA_HOME to a folder given from the root, such as /home/name"},
 }};
 
 constexpr bool inEnumOrder() {
@@ -48,7 +58,13 @@ std::string failureText(const std::exception& failure) {
         const std::size_t at = text.find(placeholder);
         if (at != std::string::npos)
             text.replace(at, placeholder.size(), error->path());
-        return text;
+        const std::string_view advice =
+            messageTable[static_cast<std::size_t>(error->message())].advice;
+        if (advice.empty())
+            return text;
+        if (error->systemError() != 0)
+            text += std::string(": ") + std::strerror(error->systemError());
+        return text + ". " + std::string(advice);
     }
     if (dynamic_cast<const std::bad_alloc*>(&failure))
         return std::string(textOf(Message::outOfResources));

@@ -106,12 +106,14 @@ std::string userDataFolder() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
         return std::string(home) + "/.local/share/quarvel/";
-    throw graphics::Error(graphics::Message::cannotCreateFile, "quarvel");
+    throw graphics::Error(graphics::Message::noDataFolder);
 }
 
 void makeFolders(const std::string& path) {
     std::error_code error;
     const std::filesystem::path folder(path);
+    // Named as a folder, without the closing '/'.
+    const std::string name = folder.has_filename() ? path : folder.parent_path().string();
     if (std::filesystem::is_directory(folder, error))
         return;
     std::filesystem::path made;
@@ -120,10 +122,10 @@ void makeFolders(const std::string& path) {
         if (part.empty() || std::filesystem::is_directory(made, error))
             continue;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            throw graphics::Error(graphics::Message::cannotCreateFile, path, errno);
+            throw graphics::Error(graphics::Message::cannotCreateFolder, name, errno);
     }
     if (!std::filesystem::is_directory(folder, error))
-        throw graphics::Error(graphics::Message::cannotCreateFile, path, ENOTDIR);
+        throw graphics::Error(graphics::Message::cannotCreateFolder, name, ENOTDIR);
 }
 
 bool exists(const std::string& path) {

@@ -22,12 +22,13 @@ std::string programFolder();
 
 // The program's folder in the user's data folder: $XDG_DATA_HOME/quarvel/ when that
 // is an absolute path, else $HOME/.local/share/quarvel/, ending with '/'. It is only
-// named here, not created. Throws graphics::Error(cannotCreateFile, "quarvel") when
-// neither variable gives an absolute path.
+// named here, not created. Throws graphics::Error(noDataFolder) when neither
+// variable gives an absolute path.
 std::string userDataFolder();
 
 // Creates a folder and any missing parents, new ones private to the user (0700).
-// Throws graphics::Error(cannotCreateFile, path) when it cannot.
+// Throws graphics::Error(cannotCreateFolder, the path without its closing '/',
+// errno) when it cannot.
 void makeFolders(const std::string& path);
 
 // True only when a regular file (or a link to one) of that name is present; a folder

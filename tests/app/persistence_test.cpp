@@ -237,10 +237,14 @@ TEST_F(PersistenceTest, DamagedFilesAreReportedInTurnAndTheWindowComesUpWhole) {
 // tells it, and the window still comes up whole.
 TEST_F(PersistenceTest, AFailingFolderIsReportedOnce) {
     app::MainScreen screen(app, []() -> std::string {
-        throw graphics::Error(graphics::Message::cannotCreateFile, "/proc/quarvel/", EACCES);
+        throw graphics::Error(graphics::Message::cannotCreateFolder, "/data/quarvel", EACCES);
     });
     app::reportStartUpFailures(app, screen.start());
-    EXPECT_EQ(services.errors, std::vector<std::string>{"Cannot create file /proc/quarvel/."});
+    EXPECT_EQ(services.errors,
+              std::vector<std::string>{
+                  "Cannot create folder /data/quarvel: Permission denied. Quarvel keeps its "
+                  "pictures there: make sure you may write to it, or set XDG_DATA_HOME to a "
+                  "folder you may write to."});
     EXPECT_EQ(screen.painting().lineWidth(), 4);
     for (const ui::Image* thumbnail : screen.controls().thumbnails)
         EXPECT_TRUE(thumbnail->picture() != nullptr);

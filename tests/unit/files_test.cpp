@@ -165,10 +165,18 @@ TEST(Files, UserDataFolderFollowsXdgThenHome) {
     for (const Case& c : cases) {
         ScopedEnv data("XDG_DATA_HOME", c.dataHome);
         ScopedEnv home("HOME", c.home);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(files::userDataFolder(), c.expected);
-        else
-            EXPECT_THROW(files::userDataFolder(), graphics::Error);
+            continue;
+        }
+        try {
+            files::userDataFolder();
+            ADD_FAILURE() << "no failure";
+        } catch (const graphics::Error& e) {
+            EXPECT_EQ(graphics::failureText(e),
+                      "Cannot tell where to keep the pictures. Set HOME or XDG_DATA_HOME to a "
+                      "folder given from the root, such as /home/name");
+        }
     }
 }
 
@@ -181,7 +189,19 @@ TEST(Files, MakeFoldersCreatesPrivateParents) {
     ASSERT_EQ(::stat((t / "a/b").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     writeFile(t / "file", "x");
-    EXPECT_THROW(files::makeFolders(t / "file/sub"), graphics::Error);
+    // A folder that cannot be made is named as a folder, with the reason and
+    // what to do.
+    for (const std::string& path : {t / "file/sub/", t / "file/sub"}) {
+        try {
+            files::makeFolders(path);
+            ADD_FAILURE() << "no failure";
+        } catch (const graphics::Error& e) {
+            EXPECT_EQ(graphics::failureText(e),
+                      "Cannot create folder " + t / "file/sub" +
+                          ": Not a directory. Quarvel keeps its pictures there: make sure you may "
+                          "write to it, or set XDG_DATA_HOME to a folder you may write to");
+        }
+    }
 }
 
 TEST(Files, ExistsOnlyForRegularFiles) {

@@ -57,7 +57,7 @@ struct StartedWindow {
     graphics::Bitmap backing{screen.window().width(), screen.window().height(), 32};
 
     explicit StartedWindow(const PictureSize& size) {
-        app::reportStartUpFailures(app, screen.start());
+        screen.reportStartUp(screen.start());
         screen.painting().replace(
             graphics::Bitmap::filled(size.width, size.height, graphics::colours::white.resolve()));
         screen.painting().setLineWidth(lineWidth);

@@ -3,7 +3,7 @@
 #include "graphics/error.h"
 #include "storage/rescue.h"
 
-#include <set>
+#include <chrono>
 
 namespace app {
 
@@ -115,36 +115,58 @@ void MainScreen::loadPainting() {
     painting_.replace(std::move(loaded.picture));
 }
 
-StartUpFailures MainScreen::start() {
-    // The slots' pictures are read and shrunk meanwhile, on threads of their own.
-    PendingThumbnails thumbnails = slots_.readThumbnails();
+namespace {
+
+// Runs one start-up step; its failure is kept and ends only this step.
+template <class Step> void runStep(StartUpFailures& failures, const Step& step) {
+    try {
+        step();
+    } catch (...) {
+        failures.push_back(std::current_exception());
+    }
+}
+
+} // namespace
+
+StartUpFailures MainScreen::beginStart() {
     StartUpFailures failures;
-    const auto step = [&failures](const auto& run) {
-        try {
-            run();
-        } catch (...) {
-            failures.push_back(std::current_exception());
-        }
-    };
-    step([this] { loadPainting(); });
-    step([this] {
+    runStep(failures, [this] { loadPainting(); });
+    runStep(failures, [this] {
         palette_.chooseInitial();
         widthPicker_.chooseInitial();
         updateWidthPreviews();
     });
-    for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
-        step([&, slot] { slots_.showThumbnail(slot, thumbnails[slot]); });
+    thumbnailsBeingRead_ = slots_.readThumbnails();
     return failures;
 }
 
-void reportStartUpFailures(ui::Application& app, const StartUpFailures& failures) {
-    std::set<std::string> told;
+bool MainScreen::thumbnailsRead() const {
+    return thumbnailsBeingRead_.valid() &&
+           thumbnailsBeingRead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+StartUpFailures MainScreen::finishStart() {
+    StartUpFailures failures;
+    ReadThumbnails read = thumbnailsBeingRead_.get();
+    for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
+        runStep(failures, [&, slot] { slots_.showThumbnail(slot, read[slot]); });
+    return failures;
+}
+
+StartUpFailures MainScreen::start() {
+    StartUpFailures failures = beginStart();
+    const StartUpFailures later = finishStart();
+    failures.insert(failures.end(), later.begin(), later.end());
+    return failures;
+}
+
+void MainScreen::reportStartUp(const StartUpFailures& failures) {
     for (const std::exception_ptr& failure : failures)
-        app.handle([&] {
+        app_.handle([&] {
             try {
                 std::rethrow_exception(failure);
             } catch (const graphics::Error& e) {
-                if (told.insert(graphics::failureText(e) + '\n' + e.path()).second)
+                if (toldAtStartUp_.insert(graphics::failureText(e) + '\n' + e.path()).second)
                     throw;
             }
         });

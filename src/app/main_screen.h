@@ -15,6 +15,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,6 @@ namespace app {
 
 // The failures of a start-up, in the order of its steps.
 using StartUpFailures = std::vector<std::exception_ptr>;
-
-// Reports each start-up failure, one message after another, in order; a
-// failure told already (the same message about the same file, as when the
-// pictures' folder itself fails) is not told again.
-void reportStartUpFailures(ui::Application& app, const StartUpFailures& failures);
 
 // The main window: its controls and menu, the painting with its palette, width
 // picker and slots, and the handlers that connect them.
@@ -45,6 +41,17 @@ public:
     // thumbnails. A failing step spoils only itself and the rest runs: a
     // painting that cannot be read starts white, a slot's thumbnail white.
     StartUpFailures start();
+    // The same in two parts, so that the window can show the painting while
+    // the slots' pictures are read: everything but the thumbnails, which it
+    // starts reading on a thread of their own; then, on the window's thread,
+    // the thumbnails, once read (finishStart waits for them).
+    StartUpFailures beginStart();
+    bool thumbnailsRead() const;
+    StartUpFailures finishStart();
+    // Reports each start-up failure, one message after another, in order; a
+    // failure told already at this start-up (the same message about the same
+    // file, as when the pictures' folder itself fails) is not told again.
+    void reportStartUp(const StartUpFailures& failures);
     // Saves the painting as the window closes.
     void saveOnClose();
     // The close path: runs saveOnClose and tells whether the window may close
@@ -102,6 +109,8 @@ private:
     ColourPalette palette_;
     LineWidthPicker widthPicker_;
     PictureSlots slots_;
+    std::future<ReadThumbnails> thumbnailsBeingRead_;
+    std::set<std::string> toldAtStartUp_;
     PictureButtons pictureButtons_;
     ClickFlags clickFlags_{};
     static constexpr std::size_t noButton = pictureButtonCount;

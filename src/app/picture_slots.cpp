@@ -19,24 +19,28 @@ void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap thumbnail) {
     thumbnails_[slot]->show(&shown_[slot]);
 }
 
-PendingThumbnails PictureSlots::readThumbnails() const {
-    PendingThumbnails pending;
-    for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
-        pending[slot] = std::async(std::launch::async, [folder = folder_, slot] {
-            std::optional<graphics::Bitmap> thumbnail =
-                storage::readSlotThumbnail(folder, slot, thumbnailSize);
-            return thumbnail ? std::move(*thumbnail) : white();
-        });
-    return pending;
+std::future<ReadThumbnails> PictureSlots::readThumbnails() const {
+    return std::async(std::launch::async, [folder = folder_] {
+        ReadThumbnails read;
+        for (std::size_t slot = 0; slot < slotTable.size(); ++slot) {
+            try {
+                std::optional<graphics::Bitmap> thumbnail =
+                    storage::readSlotThumbnail(folder, slot, thumbnailSize);
+                read[slot].picture = thumbnail ? std::move(*thumbnail) : white();
+            } catch (...) {
+                read[slot].failure = std::current_exception();
+            }
+        }
+        return read;
+    });
 }
 
-void PictureSlots::showThumbnail(std::size_t slot, std::future<graphics::Bitmap>& pending) {
-    try {
-        showThumbnail(slot, pending.get());
-    } catch (...) {
+void PictureSlots::showThumbnail(std::size_t slot, ReadThumbnail& read) {
+    if (read.failure) {
         showThumbnail(slot, white());
-        throw;
+        std::rethrow_exception(read.failure);
     }
+    showThumbnail(slot, std::move(read.picture));
 }
 
 void PictureSlots::swap(std::size_t slot, const graphics::Bitmap& painting,

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <exception>
 #include <functional>
 #include <future>
 #include <optional>
@@ -31,8 +32,12 @@ inline constexpr std::array<SlotRow, 5> slotTable{{
 inline constexpr int thumbnailSize = 64;
 
 using Thumbnails = std::array<ui::Image*, slotTable.size()>;
-// Thumbnails being read: each gives its picture, or the failure reading it.
-using PendingThumbnails = std::array<std::future<graphics::Bitmap>, slotTable.size()>;
+// A slot's thumbnail as read: its picture, or the failure reading it.
+struct ReadThumbnail {
+    graphics::Bitmap picture;
+    std::exception_ptr failure;
+};
+using ReadThumbnails = std::array<ReadThumbnail, slotTable.size()>;
 
 // The picture slots: each is a file in the program folder with a thumbnail
 // above the painting. A swap parks the painting in the slot and brings the
@@ -49,13 +54,13 @@ public:
     PictureSlots(const PictureSlots&) = delete;
     PictureSlots& operator=(const PictureSlots&) = delete;
 
-    // Starts reading every slot's thumbnail, each on a thread of its own: only
-    // the 64 x 64 picture is kept, the slot's picture is read again at a swap.
-    PendingThumbnails readThumbnails() const;
-    // Shows the slot's thumbnail once read, white for an empty slot. A slot
-    // whose file failed shows white too, its file left as it is, and the
-    // failure is thrown.
-    void showThumbnail(std::size_t slot, std::future<graphics::Bitmap>& pending);
+    // Starts reading every slot's thumbnail, one after the other, on a thread
+    // of its own: only the 64 x 64 picture is kept, the slot's picture is read
+    // again at a swap. An empty slot's is white.
+    std::future<ReadThumbnails> readThumbnails() const;
+    // Shows a slot's thumbnail as read. A slot whose file failed shows white,
+    // its file left as it is, and the failure is thrown.
+    void showThumbnail(std::size_t slot, ReadThumbnail& read);
     // Parks `painting` (read from `original`) in the slot and hands the slot's
     // former picture to `takeBack`. A failure leaves both pictures in existence.
     void swap(std::size_t slot, const graphics::Bitmap& painting,

@@ -106,38 +106,31 @@ private:
     const PictureBand& band_;
 };
 
-// Rows of picture pixels [x0, x1) as four bytes each: blue, green, red, and a
-// fourth that is 1 for a pixel that is drawn. A see-through pixel is all
-// zero. A plain 32-bit picture without see-through pixels is read in place;
-// its fourth byte is then whatever the file held and must be ignored.
+// Rows of picture pixels [x0, x1), pixelBytes() bytes each: blue, green, red,
+// and with four a fourth that is 1 for a pixel that is drawn. A see-through
+// pixel is all zero. Plain 24 and 32-bit pictures without see-through pixels
+// (photos, and the program's own) are read in place; a 32-bit picture's fourth
+// byte is then whatever the file held and must be ignored.
 class RowReader {
 public:
     RowReader(const Rows& picture, bool transparent, int x0, int x1, RowBuffers& buffers)
         : picture_(picture), transparent_(transparent),
-          inPlace_(!transparent && plainTrueColour(picture.pixels())),
-          plain24_(!transparent && picture.pixels().bitsPerPixel() == 24),
+          inPlace_(!transparent &&
+                   (plainTrueColour(picture.pixels()) || picture.pixels().bitsPerPixel() == 24)),
+          pixelBytes_(inPlace_ && picture.pixels().bitsPerPixel() == 24 ? 3 : 4),
           seeThrough_(picture.seeThrough()), x0_(x0), x1_(x1), buffers_(buffers) {
         if (!inPlace_)
             for (auto& rowBuffer : buffers_)
                 rowBuffer.resize(4 * static_cast<std::size_t>(x1 - x0));
     }
 
+    std::size_t pixelBytes() const { return pixelBytes_; }
+
     // Row y, in one of four buffers, so that four rows can be at hand at once.
     const std::uint8_t* row(int y, std::size_t buffer = 0) {
         if (inPlace_)
-            return picture_.row(y) + 4 * static_cast<std::size_t>(x0_);
+            return picture_.row(y) + pixelBytes_ * static_cast<std::size_t>(x0_);
         std::uint8_t* out = buffers_[buffer].data();
-        if (plain24_) {
-            // Photos come in this form: their bytes are blue, green, red.
-            const std::uint8_t* in = picture_.row(y) + 3 * static_cast<std::size_t>(x0_);
-            for (int x = x0_; x < x1_; ++x, out += 4, in += 3) {
-                out[0] = in[0];
-                out[1] = in[1];
-                out[2] = in[2];
-                out[3] = 1;
-            }
-            return buffers_[buffer].data();
-        }
         for (int x = x0_; x < x1_; ++x, out += 4) {
             const std::uint32_t raw = picture_.rawPixel(x, y);
             if (transparent_ && raw == seeThrough_) {
@@ -157,7 +150,7 @@ private:
     const Rows& picture_;
     bool transparent_;
     bool inPlace_;
-    bool plain24_;
+    std::size_t pixelBytes_;
     std::uint32_t seeThrough_;
     int x0_;
     int x1_;
@@ -212,6 +205,14 @@ void sumRows(RowReader& reader, const AxisMap& rows, const Span& down,
         sum = (sum + 128) >> 8;
 }
 
+// Adds the weighted row sums of `count` pixels across to `sum`.
+template <std::size_t pixelBytes>
+void addAcross(std::uint32_t (&sum)[4], const std::uint32_t* s, const std::uint32_t* w, int count) {
+    for (int k = 0; k < count; ++k, s += pixelBytes)
+        for (std::size_t c = 0; c < pixelBytes; ++c)
+            sum[c] += w[k] * s[c];
+}
+
 // At least one axis shrinks. The averages are taken on the stored sRGB values,
 // not on linear light: a thin dark line on white then keeps more of its
 // darkness in a thumbnail (what a child needs to find a drawing again), it is
@@ -223,7 +224,8 @@ void drawAveraged(Bitmap& target, const Rect& area, const Rows& picture, bool tr
     const AxisMap& rows = room.rows;
     const int x0 = columns.lowest();
     RowReader reader(picture, transparent, x0, columns.highest(), room.rowBuffers);
-    const std::size_t bytes = 4 * static_cast<std::size_t>(columns.highest() - x0);
+    const std::size_t pixelBytes = reader.pixelBytes();
+    const std::size_t bytes = pixelBytes * static_cast<std::size_t>(columns.highest() - x0);
     std::vector<std::uint32_t>& rowSums = room.rowSums;
     std::vector<std::uint16_t>& run = room.run;
     rowSums.resize(bytes);
@@ -234,11 +236,13 @@ void drawAveraged(Bitmap& target, const Rect& area, const Rows& picture, bool tr
         for (int tx = area.left; tx < area.right; ++tx) {
             const Span& across = columns.spans[static_cast<std::size_t>(tx - area.left)];
             std::uint32_t sum[4] = {0, 0, 0, 0};
-            const std::uint32_t* s = &rowSums[4 * static_cast<std::size_t>(across.first - x0)];
+            const std::uint32_t* s =
+                &rowSums[pixelBytes * static_cast<std::size_t>(across.first - x0)];
             const std::uint32_t* w = &columns.weights[across.weightsAt];
-            for (int k = 0; k < across.count; ++k, s += 4)
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += w[k] * s[c];
+            if (pixelBytes == 3)
+                addAcross<3>(sum, s, w, across.count);
+            else
+                addAcross<4>(sum, s, w, across.count);
             if (transparent) {
                 // sum[3] is how much of the target pixel the drawn pixels cover;
                 // the rest shows what was there.

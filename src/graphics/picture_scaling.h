@@ -25,16 +25,16 @@ struct PicturePlacement {
 void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
                  const PicturePlacement& placement);
 
-// Rows [first, first + pixels.height()) of a picture `height` rows high, the
-// rest of it (width, form, colours) as `pixels` has it: a picture read a band
-// at a time, never held whole.
+// Rows of a picture `height` rows high from row `first` on, in the rows of
+// `pixels`, which has the picture's width, form and colours: a picture read a
+// band at a time, never held whole.
 struct PictureBand {
     const Bitmap& pixels;
     int first;
     int height;
 };
 // drawPicture from a band of the picture: the target rows in `clip` must take
-// their colours from the band's rows alone.
+// their colours from the band's rows alone (sourceRows tells which).
 void drawPicture(Bitmap& target, const Rect& clip, const PictureBand& band,
                  const PicturePlacement& placement);
 

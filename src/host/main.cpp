@@ -9,6 +9,7 @@
 #include "host/every_motion.h"
 #include "host/first_frame.h"
 #include "host/host_services.h"
+#include "host/late_thumbnails.h"
 #include "host/main_window.h"
 #include "host/session_end.h"
 #include "host/single_instance.h"
@@ -63,6 +64,7 @@ public:
               [this] { return mainScreen_->closeRequested(); }, std::move(prepared.client)) {
         services.setMainWindow(window_);
         mainScreen_->showAboutBox = [this] { showAboutBox(); };
+        host::showThumbnailsWhenRead(window_, *mainScreen_);
     }
 
     app::MainScreen& screen() { return *mainScreen_; }

@@ -30,8 +30,9 @@ StartUpPreparation::Prepared StartUpPreparation::prepare() {
     p.face = graphics::buttonFace();
     p.screen.mainScreen = std::make_unique<app::MainScreen>(application_, pictures_);
     app::MainScreen& mainScreen = *p.screen.mainScreen;
-    // A failing step spoils only itself; the window opens all the same.
-    p.startFailures = mainScreen.start();
+    // A failing step spoils only itself; the window opens all the same. The
+    // thumbnails follow once the window shows (showThumbnailsWhenRead).
+    p.startFailures = mainScreen.beginStart();
     p.screen.client = renderClientArea(mainScreen.window());
     return p;
 }
@@ -52,7 +53,7 @@ PreparedScreen StartUpPreparation::take() {
         graphics::setButtonFace(face);
         prepared = prepare();
     }
-    app::reportStartUpFailures(application_, prepared.startFailures);
+    prepared.screen.mainScreen->reportStartUp(prepared.startFailures);
     return std::move(prepared.screen);
 }
 

@@ -12,7 +12,8 @@
 
 namespace host {
 
-// The main screen, started, and its client area rendered.
+// The main screen, started but for its thumbnails (which are being read), and
+// its client area rendered.
 struct PreparedScreen {
     std::unique_ptr<app::MainScreen> mainScreen;
     graphics::Bitmap client;
@@ -42,7 +43,7 @@ public:
 private:
     struct Prepared {
         PreparedScreen screen;
-        // The failing start-up steps, in order.
+        // The failing start-up steps so far, in order.
         app::StartUpFailures startFailures;
         // The button face the previews and the client area were drawn with.
         graphics::Rgb face;

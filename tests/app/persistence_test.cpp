@@ -145,7 +145,7 @@ TEST_F(PersistenceTest, ADrawnRlePictureIsSavedUncompressedAt32Bits) {
         TempFolder fresh;
         storage::files::writeAtomically(fresh.file("LastBMP.bmp"), rle8Painting());
         app::MainScreen screen(app, [&] { return fresh.path(); });
-        app::reportStartUpFailures(app, screen.start());
+        screen.reportStartUp(screen.start());
         screen.painting().beginStroke({100, 100});
         screen.painting().endStroke();
         if (undone)
@@ -176,7 +176,7 @@ TEST_F(PersistenceTest, NoPictureToLoadMeansAWhitePaintingWithoutAMessage) {
         c.make(fresh.file("LastBMP.bmp"));
         services.errors.clear();
         app::MainScreen screen(app, [&] { return fresh.path(); });
-        app::reportStartUpFailures(app, screen.start());
+        screen.reportStartUp(screen.start());
         EXPECT_TRUE(services.errors.empty());
         EXPECT_EQ(screen.painting().picture()->width(), 600);
         EXPECT_EQ(screen.painting().picture()->pixel(599, 511), white);
@@ -239,7 +239,7 @@ TEST_F(PersistenceTest, AFailingFolderIsReportedOnce) {
     app::MainScreen screen(app, []() -> std::string {
         throw graphics::Error(graphics::Message::cannotCreateFolder, "/data/quarvel", EACCES);
     });
-    app::reportStartUpFailures(app, screen.start());
+    screen.reportStartUp(screen.start());
     EXPECT_EQ(services.errors,
               std::vector<std::string>{
                   "Cannot create folder /data/quarvel: Permission denied. Quarvel keeps its "

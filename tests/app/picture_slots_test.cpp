@@ -170,7 +170,7 @@ TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen
         services.errors.clear();
         services.cursorChanges.clear();
         app::MainScreen screen(app, [&] { return fresh.path(); });
-        app::reportStartUpFailures(app, screen.start());
+        screen.reportStartUp(screen.start());
         screen.painting().beginStroke({40, 40});
         const Bitmap drawn = *screen.painting().picture();
         app.handle([&] { screen.swapSlot(2); });

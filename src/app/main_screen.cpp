@@ -3,8 +3,6 @@
 #include "graphics/error.h"
 #include "storage/rescue.h"
 
-#include <chrono>
-
 namespace app {
 
 using ui::PointerEvent;
@@ -136,24 +134,28 @@ StartUpFailures MainScreen::beginStart() {
         widthPicker_.chooseInitial();
         updateWidthPreviews();
     });
-    thumbnailsBeingRead_ = slots_.readThumbnails();
     return failures;
 }
 
+void MainScreen::startReadingThumbnails() {
+    thumbnailsBeingRead_ = slots_.readThumbnails();
+}
+
 bool MainScreen::thumbnailsRead() const {
-    return thumbnailsBeingRead_.valid() &&
-           thumbnailsBeingRead_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return thumbnailsBeingRead_ && thumbnailsBeingRead_->done();
 }
 
 StartUpFailures MainScreen::finishStart() {
     StartUpFailures failures;
-    ReadThumbnails read = thumbnailsBeingRead_.get();
+    ReadThumbnails read = thumbnailsBeingRead_->take();
+    thumbnailsBeingRead_.reset();
     for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
         runStep(failures, [&, slot] { slots_.showThumbnail(slot, read[slot]); });
     return failures;
 }
 
 StartUpFailures MainScreen::start() {
+    startReadingThumbnails();
     StartUpFailures failures = beginStart();
     const StartUpFailures later = finishStart();
     failures.insert(failures.end(), later.begin(), later.end());

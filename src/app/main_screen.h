@@ -14,6 +14,7 @@
 #include <array>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -41,11 +42,12 @@ public:
     // thumbnails. A failing step spoils only itself and the rest runs: a
     // painting that cannot be read starts white, a slot's thumbnail white.
     StartUpFailures start();
-    // The same in two parts, so that the window can show the painting while
-    // the slots' pictures are read: everything but the thumbnails, which it
-    // starts reading on a thread of their own; then, on the window's thread,
-    // the thumbnails, once read (finishStart waits for them).
+    // The same in parts, so that the window can show the painting first and
+    // the thumbnails once the slots' pictures are read: everything but the
+    // thumbnails; then the reading of the thumbnails, on threads of their own;
+    // then, on the window's thread, showing them (finishStart waits for them).
     StartUpFailures beginStart();
+    void startReadingThumbnails();
     bool thumbnailsRead() const;
     StartUpFailures finishStart();
     // Reports each start-up failure, one message after another, in order; a
@@ -109,7 +111,7 @@ private:
     ColourPalette palette_;
     LineWidthPicker widthPicker_;
     PictureSlots slots_;
-    std::future<ReadThumbnails> thumbnailsBeingRead_;
+    std::unique_ptr<PictureSlots::Reading> thumbnailsBeingRead_;
     std::set<std::string> toldAtStartUp_;
     PictureButtons pictureButtons_;
     ClickFlags clickFlags_{};

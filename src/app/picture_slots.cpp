@@ -3,6 +3,8 @@
 #include "app/busy_scope.h"
 #include "storage/slot_files.h"
 
+#include <chrono>
+
 namespace app {
 
 namespace {
@@ -19,20 +21,34 @@ void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap thumbnail) {
     thumbnails_[slot]->show(&shown_[slot]);
 }
 
-std::future<ReadThumbnails> PictureSlots::readThumbnails() const {
-    return std::async(std::launch::async, [folder = folder_] {
-        ReadThumbnails read;
-        for (std::size_t slot = 0; slot < slotTable.size(); ++slot) {
-            try {
-                std::optional<graphics::Bitmap> thumbnail =
-                    storage::readSlotThumbnail(folder, slot, thumbnailSize);
-                read[slot].picture = thumbnail ? std::move(*thumbnail) : white();
-            } catch (...) {
-                read[slot].failure = std::current_exception();
+PictureSlots::Reading::Reading(const storage::FolderSource& folder) {
+    // Each reader takes the next slot no one has taken; each slot's result is
+    // written by one reader alone, and read once the readers are done.
+    for (std::future<void>& reader : readers_)
+        reader = std::async(std::launch::async, [this, folder] {
+            for (std::size_t slot = next_++; slot < slotTable.size(); slot = next_++) {
+                try {
+                    std::optional<graphics::Bitmap> thumbnail =
+                        storage::readSlotThumbnail(folder, slot, thumbnailSize);
+                    read_[slot].picture = thumbnail ? std::move(*thumbnail) : white();
+                } catch (...) {
+                    read_[slot].failure = std::current_exception();
+                }
             }
-        }
-        return read;
-    });
+        });
+}
+
+bool PictureSlots::Reading::done() const {
+    for (const std::future<void>& reader : readers_)
+        if (reader.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+    return true;
+}
+
+ReadThumbnails PictureSlots::Reading::take() {
+    for (std::future<void>& reader : readers_)
+        reader.wait();
+    return std::move(read_);
 }
 
 void PictureSlots::showThumbnail(std::size_t slot, ReadThumbnail& read) {

@@ -6,10 +6,12 @@
 #include "ui/control.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <exception>
 #include <functional>
 #include <future>
+#include <memory>
 #include <optional>
 
 namespace app {
@@ -54,10 +56,23 @@ public:
     PictureSlots(const PictureSlots&) = delete;
     PictureSlots& operator=(const PictureSlots&) = delete;
 
-    // Starts reading every slot's thumbnail, one after the other, on a thread
-    // of its own: only the 64 x 64 picture is kept, the slot's picture is read
-    // again at a swap. An empty slot's is white.
-    std::future<ReadThumbnails> readThumbnails() const;
+    // Starts reading every slot's thumbnail on threads of their own, one for
+    // each processor the machine is likely to have free (two): only the 64 x 64
+    // picture is kept, the slot's picture is read again at a swap. An empty
+    // slot's is white. Waits for them as the result goes.
+    class Reading {
+    public:
+        explicit Reading(const storage::FolderSource& folder);
+        bool done() const;
+        // Waits for the readers, and gives what they read.
+        ReadThumbnails take();
+
+    private:
+        ReadThumbnails read_;
+        std::atomic<std::size_t> next_{0};
+        std::array<std::future<void>, 2> readers_;
+    };
+    std::unique_ptr<Reading> readThumbnails() const { return std::make_unique<Reading>(folder_); }
     // Shows a slot's thumbnail as read. A slot whose file failed shows white,
     // its file left as it is, and the failure is thrown.
     void showThumbnail(std::size_t slot, ReadThumbnail& read);

@@ -64,7 +64,6 @@ public:
               [this] { return mainScreen_->closeRequested(); }, std::move(prepared.client)) {
         services.setMainWindow(window_);
         mainScreen_->showAboutBox = [this] { showAboutBox(); };
-        host::showThumbnailsWhenRead(window_, *mainScreen_);
     }
 
     app::MainScreen& screen() { return *mainScreen_; }
@@ -72,6 +71,8 @@ public:
 
     int showAndRun() {
         window_.show();
+        host::afterFirstFrame(window_.client(),
+                              [this] { host::showThumbnailsWhenRead(window_, *mainScreen_); });
         // Decoding the icon's pictures takes a good part of the start-up: the
         // window's first frame comes first, the icon follows at once.
         host::afterFirstFrame(window_.client(),

@@ -4,13 +4,16 @@
 // rounds. The X server reports each drawing into the window (Damage), which
 // gives the time from each move to its drawing and whether every move was
 // drawn; /proc gives the processor time. The table compares the two against
-// the targets; every figure goes to the JSON file.
+// the targets. The program is also run on a white 4000 x 3000 painting, whose
+// strokes must reach the screen about as soon as on a 600 x 512 one. Every
+// figure goes to the JSON file; the run fails when a target is missed.
 //
 // Usage: quarvel_input_bench PROGRAM FLOOR JSON [MOTIONS [ROUNDS]]
 
 #include "child_process.h"
 #include "input_report.h"
 #include "motion_path.h"
+#include "photo_files.h"
 #include "program_copy.h"
 #include "stroke_round.h"
 #include "window_watch.h"
@@ -18,12 +21,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -43,8 +48,9 @@ constexpr double rates[] = {125, 1000};
 // shown and drawn.
 class RunningProgram {
 public:
-    explicit RunningProgram(const fs::path& program)
-        : copy_(program), watch_(server_.display()), process_(start()) {
+    // With `photo`, the painting is a white picture of a photo's size.
+    explicit RunningProgram(const fs::path& program, bool photo = false)
+        : copy_(program), watch_(server_.display()), process_(start(photo)) {
         const auto shown = watch_.waitForWindow(clientWidth, clientHeight, 30s);
         if (!shown)
             throw std::runtime_error(program.string() + " showed no window within 30 s");
@@ -82,7 +88,9 @@ public:
     }
 
 private:
-    std::unique_ptr<ChildProcess> start() {
+    std::unique_ptr<ChildProcess> start(bool photo) {
+        if (photo)
+            writeWhitePhoto(copy_.folder() / "LastBMP.bmp");
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{copy_.program().string()},
             server_.environment(copy_.variables()),
@@ -109,29 +117,30 @@ int main(int argc, char* argv[]) {
     const std::size_t motions = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 300;
     const int rounds = argc > 5 ? std::atoi(argv[5]) : 12;
     try {
-        RunningProgram quarvel(program), bare(floor);
+        RunningProgram quarvel(program), bare(floor), photo(program, true);
         std::vector<RoundRecord> records;
         for (int round = 1; round <= rounds; ++round) {
             for (const double rate : rates) {
                 // Alternating which goes first evens out what the machine's
                 // other work does to either.
-                RunningProgram* order[2] = {&quarvel, &bare};
+                std::pair<RunningProgram*, const char*> order[3] = {
+                    {&quarvel, "quarvel"}, {&bare, "floor"}, {&photo, "photo"}};
                 if (round % 2 == 0)
-                    std::swap(order[0], order[1]);
-                for (RunningProgram* p : order) {
-                    const bool isFloor = p == &bare;
+                    std::reverse(std::begin(order), std::end(order));
+                for (const auto& [p, name] : order) {
                     const RoundResult r = runStroke(p->target(), p->nextPath(motions + 1), rate);
                     if (r.drawings == 0)
-                        throw std::runtime_error(std::string(isFloor ? "the floor" : "quarvel") +
+                        throw std::runtime_error(std::string(name) +
                                                  " drew nothing during a stroke");
-                    records.push_back({isFloor ? "floor" : "quarvel", rate, round, r});
+                    records.push_back({name, rate, round, r});
                     printRound(records.back());
                 }
             }
         }
         writeJson(json, records);
-        printSummary(records);
-        return 0;
+        const bool floorMet = printSummary(records);
+        const bool photoMet = printPhotoSummary(records);
+        return floorMet && photoMet ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quarvel_input_bench: %s\n", e.what());
         return 1;

@@ -20,6 +20,8 @@ constexpr double p95Limit = 1.5;    // times the floor's
 constexpr double cpuLimit = 1.3;    // times the floor's
 constexpr double droppedLimit = 0;  // motions never drawn
 constexpr double aloneLimit = 0;    // motions drawn together with another
+// A stroke on a 4000 x 3000 painting against the same on a 600 x 512 one.
+constexpr double photoMedianLimit = 1.2;
 
 // Everything one program showed at one rate, over all its strokes.
 struct Totals {
@@ -114,6 +116,29 @@ bool printSummary(const std::vector<RoundRecord>& records) {
                         static_cast<double>(f.notAlone), Kind::Ceiling, aloneLimit});
     }
     std::printf("\nPointer to screen, all rounds together (ratio = quarvel / floor):\n");
+    return support::printTargetTable(rows);
+}
+
+bool printPhotoSummary(const std::vector<RoundRecord>& records) {
+    std::set<double> rates;
+    for (const RoundRecord& record : records)
+        rates.insert(record.rate);
+    using Kind = TargetRow::Kind;
+    std::vector<TargetRow> rows;
+    for (const double rate : rates) {
+        const Totals photo = totalsOf(records, "photo", rate);
+        const Totals painting = totalsOf(records, "quarvel", rate);
+        char at[16];
+        std::snprintf(at, sizeof at, " at %.0f Hz", rate);
+        const std::string suffix = at;
+        rows.push_back({"latency median" + suffix, "ms", percentile(photo.latenciesMs, 0.5),
+                        percentile(painting.latenciesMs, 0.5), Kind::Ratio, photoMedianLimit});
+        rows.push_back({"latency p95" + suffix, "ms", percentile(photo.latenciesMs, 0.95),
+                        percentile(painting.latenciesMs, 0.95), Kind::Shown, 0});
+        rows.push_back({"motions dropped" + suffix, "", static_cast<double>(photo.dropped),
+                        static_cast<double>(painting.dropped), Kind::Ceiling, droppedLimit});
+    }
+    std::printf("\nA 4000 x 3000 painting against a 600 x 512 one (ratio = photo / quarvel):\n");
     return support::printTargetTable(rows);
 }
 

@@ -10,7 +10,7 @@ namespace bench::input {
 
 // One stroke of one program at one rate.
 struct RoundRecord {
-    std::string program; // "quarvel" or "floor"
+    std::string program; // "quarvel", "photo" (on a 4000 x 3000 painting) or "floor"
     double rate;
     int round;
     RoundResult result;
@@ -24,5 +24,7 @@ void writeJson(const std::filesystem::path& file, const std::vector<RoundRecord>
 // 1000 motions, motions lost or sharing a drawing; as the table of targets.
 // Returns whether every target is met.
 bool printSummary(const std::vector<RoundRecord>& records);
+// The same for the program on a 4000 x 3000 painting against a 600 x 512 one.
+bool printPhotoSummary(const std::vector<RoundRecord>& records);
 
 } // namespace bench::input

@@ -12,7 +12,7 @@
 // Usage: quarvel_startup_bench PROGRAM FLOOR [RUNS]
 
 #include "child_process.h"
-#include "photo_folder.h"
+#include "photo_files.h"
 #include "program_copy.h"
 #include "ratio_table.h"
 #include "statistics.h"
@@ -76,7 +76,7 @@ Clock::time_point lastDrawing(WindowWatch& watch, Clock::time_point firstFrame) 
     return last;
 }
 
-Sample measure(const fs::path& program, const bench::startup::PhotoFolder* photos = nullptr) {
+Sample measure(const fs::path& program, const PhotoFolder* photos = nullptr) {
     const ProgramCopy copy(program);
     if (photos)
         photos->linkInto(copy.folder());
@@ -143,7 +143,7 @@ bool compareWithFloor(const fs::path& program, const fs::path& floor, int runs) 
 // The program in the photo folder against itself in an empty one, the "floor"
 // column of the table; whether every target is met.
 bool compareWithPhotos(const fs::path& program, int runs) {
-    const bench::startup::PhotoFolder photos;
+    const PhotoFolder photos;
     std::vector<Sample> photoSamples, emptySamples;
     for (int run = 1; run <= runs; ++run) {
         Sample p{}, e{};
@@ -162,8 +162,7 @@ bool compareWithPhotos(const fs::path& program, int runs) {
         photoSamples.push_back(p);
         emptySamples.push_back(e);
     }
-    const double paintingMB =
-        static_cast<double>(bench::startup::PhotoFolder::paintingBytes()) / 1e6;
+    const double paintingMB = static_cast<double>(photoPixelBytes) / 1e6;
     std::printf("\nMedians of %d runs, from exec; the photo folder against an empty one:\n", runs);
     using Kind = TargetRow::Kind;
     return printTargetTable({

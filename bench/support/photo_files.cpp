@@ -1,4 +1,4 @@
-#include "photo_folder.h"
+#include "photo_files.h"
 
 #include <array>
 #include <cstdlib>
@@ -7,14 +7,12 @@
 #include <string>
 #include <vector>
 
-namespace bench::startup {
+namespace bench::support {
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int photoWidth = 4000;
-constexpr int photoHeight = 3000;
 constexpr std::uint32_t rowBytes = photoWidth * 3; // a multiple of 4: no padding
 constexpr std::array<const char*, 6> photoNames{"LastBMP.bmp", "BMP1.bmp", "BMP2.bmp",
                                                 "BMP3.bmp",    "BMP4.bmp", "BMP5.bmp"};
@@ -24,9 +22,8 @@ void put(std::vector<char>& bytes, std::size_t at, std::uint32_t value, int coun
         bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
 }
 
-// An uncompressed 24-bit BMP of soft gradients with some grain, different for
-// each photo.
-void writePhoto(const fs::path& path, int seed) {
+// seed < 0: white.
+void write(const fs::path& path, int seed) {
     std::vector<char> header(54, 0);
     header[0] = 'B';
     header[1] = 'M';
@@ -46,6 +43,10 @@ void writePhoto(const fs::path& path, int seed) {
         for (int x = 0; x < photoWidth; ++x) {
             grain = grain * 1103515245u + 12345u;
             const int noise = static_cast<int>((grain >> 16) & 15);
+            if (seed < 0) {
+                row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = static_cast<char>(255);
+                continue;
+            }
             row[3 * x] = static_cast<char>((x / 16 + seed * 40 + noise) & 255);
             row[3 * x + 1] = static_cast<char>((y / 12 + noise) & 255);
             row[3 * x + 2] = static_cast<char>(((x + y) / 28 + seed * 70) & 255);
@@ -57,6 +58,14 @@ void writePhoto(const fs::path& path, int seed) {
 }
 
 } // namespace
+
+void writePhoto(const fs::path& path, int seed) {
+    write(path, seed);
+}
+
+void writeWhitePhoto(const fs::path& path) {
+    write(path, -1);
+}
 
 PhotoFolder::PhotoFolder() {
     std::string pattern = (fs::temp_directory_path() / "quarvel-photos-XXXXXX").string();
@@ -79,8 +88,4 @@ void PhotoFolder::linkInto(const fs::path& folder) const {
         fs::create_hard_link(folder_ / name, folder / name);
 }
 
-std::uint64_t PhotoFolder::paintingBytes() {
-    return std::uint64_t{rowBytes} * photoHeight;
-}
-
-} // namespace bench::startup
+} // namespace bench::support

@@ -138,7 +138,8 @@ bool printPhotoSummary(const std::vector<RoundRecord>& records) {
         rows.push_back({"motions dropped" + suffix, "", static_cast<double>(photo.dropped),
                         static_cast<double>(painting.dropped), Kind::Ceiling, droppedLimit});
     }
-    std::printf("\nA 4000 x 3000 painting against a 600 x 512 one (ratio = photo / quarvel):\n");
+    std::printf("\nA 4000 x 3000 painting (the quarvel column) against a 600 x 512 one (the floor "
+                "column):\n");
     return support::printTargetTable(rows);
 }
 

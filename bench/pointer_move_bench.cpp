@@ -16,7 +16,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -101,10 +100,8 @@ void pointerMoveQuarvel(benchmark::State& state, const PictureSize& size) {
     window.screen.window().setRepaintListener([&window](const graphics::Rect& changed) {
         ui::renderWindow(window.screen.window(), window.backing, changed);
     });
-    // Painting coordinates are the picture's, whatever its size.
-    PathWalker walker(freehandPath(
-        2000, {0, 0, std::min(size.width, paintingWidth), std::min(size.height, paintingHeight)}, 0,
-        11));
+    // Pointer positions are the painting area's, whatever the picture's size.
+    PathWalker walker(freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 0, 11));
     const auto moveAlong = [&] {
         window.router.move({.position = onPainting(walker.next()), .held = ui::Held::Left});
     };

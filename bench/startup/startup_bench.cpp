@@ -27,6 +27,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -108,71 +109,66 @@ double medianOf(const std::vector<Sample>& samples, double Sample::*field) {
     return median(values);
 }
 
+// Measures `first` and `second` in turn, `runs` times each; alternating which
+// goes first evens out whatever one leaves warm.
+template <class First, class Second>
+std::pair<std::vector<Sample>, std::vector<Sample>> interleaved(int runs, const First& first,
+                                                                const Second& second) {
+    std::pair<std::vector<Sample>, std::vector<Sample>> samples;
+    for (int run = 1; run <= runs; ++run) {
+        Sample a{}, b{};
+        if (run % 2 == 1) {
+            a = first();
+            b = second();
+        } else {
+            b = second();
+            a = first();
+        }
+        std::printf("run %2d: map %6.1f / %6.1f ms, frame %6.1f / %6.1f ms, settled %6.1f / "
+                    "%6.1f ms, %5.1f / %5.1f MB\n",
+                    run, a.mapMs, b.mapMs, a.firstFrameMs, b.firstFrameMs, a.lastDrawingMs,
+                    b.lastDrawingMs, a.peakMB, b.peakMB);
+        std::fflush(stdout);
+        samples.first.push_back(a);
+        samples.second.push_back(b);
+    }
+    return samples;
+}
+
 // The program against its floor; whether every target is met.
 bool compareWithFloor(const fs::path& program, const fs::path& floor, int runs) {
-    std::vector<Sample> programSamples, floorSamples;
-    for (int run = 1; run <= runs; ++run) {
-        // Alternating which goes first evens out whatever one leaves warm.
-        Sample p{}, f{};
-        if (run % 2 == 1) {
-            p = measure(program);
-            f = measure(floor);
-        } else {
-            f = measure(floor);
-            p = measure(program);
-        }
-        std::printf("run %2d: quarvel map %6.1f ms, frame %6.1f ms, %5.1f MB   "
-                    "floor map %6.1f ms, frame %6.1f ms, %5.1f MB\n",
-                    run, p.mapMs, p.firstFrameMs, p.peakMB, f.mapMs, f.firstFrameMs, f.peakMB);
-        std::fflush(stdout);
-        programSamples.push_back(p);
-        floorSamples.push_back(f);
-    }
+    std::printf("Quarvel / the floor:\n");
+    const auto [quarvel, bare] = interleaved(
+        runs, [&] { return measure(program); }, [&] { return measure(floor); });
     std::printf("\nMedians of %d runs, from exec:\n", runs);
     using Kind = TargetRow::Kind;
     return printTargetTable({
-        {"window mapped", "ms", medianOf(programSamples, &Sample::mapMs),
-         medianOf(floorSamples, &Sample::mapMs), Kind::Ratio, mapLimit},
-        {"first frame drawn", "ms", medianOf(programSamples, &Sample::firstFrameMs),
-         medianOf(floorSamples, &Sample::firstFrameMs), Kind::Ratio, firstFrameLimit},
-        {"peak resident memory", "MB", medianOf(programSamples, &Sample::peakMB),
-         medianOf(floorSamples, &Sample::peakMB), Kind::Allowance, memoryAllowanceMB},
+        {"window mapped", "ms", medianOf(quarvel, &Sample::mapMs), medianOf(bare, &Sample::mapMs),
+         Kind::Ratio, mapLimit},
+        {"first frame drawn", "ms", medianOf(quarvel, &Sample::firstFrameMs),
+         medianOf(bare, &Sample::firstFrameMs), Kind::Ratio, firstFrameLimit},
+        {"peak resident memory", "MB", medianOf(quarvel, &Sample::peakMB),
+         medianOf(bare, &Sample::peakMB), Kind::Allowance, memoryAllowanceMB},
     });
 }
 
-// The program in the photo folder against itself in an empty one, the "floor"
-// column of the table; whether every target is met.
+// The program in the photo folder (the quarvel column) against itself in an
+// empty one (the floor column); whether every target is met.
 bool compareWithPhotos(const fs::path& program, int runs) {
     const PhotoFolder photos;
-    std::vector<Sample> photoSamples, emptySamples;
-    for (int run = 1; run <= runs; ++run) {
-        Sample p{}, e{};
-        if (run % 2 == 1) {
-            p = measure(program, &photos);
-            e = measure(program);
-        } else {
-            e = measure(program);
-            p = measure(program, &photos);
-        }
-        std::printf("run %2d: photos frame %6.1f ms, settled %6.1f ms, %5.1f MB   "
-                    "empty frame %6.1f ms, settled %6.1f ms, %5.1f MB\n",
-                    run, p.firstFrameMs, p.lastDrawingMs, p.peakMB, e.firstFrameMs, e.lastDrawingMs,
-                    e.peakMB);
-        std::fflush(stdout);
-        photoSamples.push_back(p);
-        emptySamples.push_back(e);
-    }
+    std::printf("Quarvel in a folder of photos / in an empty folder:\n");
+    const auto [withPhotos, empty] = interleaved(
+        runs, [&] { return measure(program, &photos); }, [&] { return measure(program); });
     const double paintingMB = static_cast<double>(photoPixelBytes) / 1e6;
     std::printf("\nMedians of %d runs, from exec; the photo folder against an empty one:\n", runs);
     using Kind = TargetRow::Kind;
     return printTargetTable({
-        {"first frame, painting shown", "ms", medianOf(photoSamples, &Sample::firstFrameMs),
-         medianOf(emptySamples, &Sample::firstFrameMs), Kind::Ratio, photoFirstFrameLimit},
-        {"every thumbnail shown", "ms", medianOf(photoSamples, &Sample::lastDrawingMs),
-         medianOf(emptySamples, &Sample::lastDrawingMs), Kind::Ratio, photoThumbnailsLimit},
-        {"peak resident memory", "MB", medianOf(photoSamples, &Sample::peakMB),
-         medianOf(emptySamples, &Sample::peakMB), Kind::Allowance,
-         paintingMB + photoMemoryAllowanceMB},
+        {"first frame, painting shown", "ms", medianOf(withPhotos, &Sample::firstFrameMs),
+         medianOf(empty, &Sample::firstFrameMs), Kind::Ratio, photoFirstFrameLimit},
+        {"every thumbnail shown", "ms", medianOf(withPhotos, &Sample::lastDrawingMs),
+         medianOf(empty, &Sample::lastDrawingMs), Kind::Ratio, photoThumbnailsLimit},
+        {"peak resident memory", "MB", medianOf(withPhotos, &Sample::peakMB),
+         medianOf(empty, &Sample::peakMB), Kind::Allowance, paintingMB + photoMemoryAllowanceMB},
     });
 }
 

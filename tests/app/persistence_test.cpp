@@ -233,6 +233,29 @@ TEST_F(PersistenceTest, DamagedFilesAreReportedInTurnAndTheWindowComesUpWhole) {
     }
 }
 
+// The window may show the painting before the thumbnails: the start-up in its
+// parts, the slots' failures told after the painting's, in slot order.
+TEST_F(PersistenceTest, TheThumbnailsFollowThePaintingAndTheirFailuresAfterIts) {
+    std::ofstream(last()) << "not a picture";
+    std::ofstream(folder.file("BMP5.bmp"), std::ios::binary) << std::string("BM\0", 3);
+    std::ofstream(folder.file("BMP3.bmp")) << "not a picture either";
+    app::MainScreen screen(app, [&] { return folder.path(); });
+    screen.reportStartUp(screen.beginStart());
+    EXPECT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
+    EXPECT_EQ(screen.painting().lineWidth(), 4);
+    EXPECT_TRUE(screen.controls().previews[0]->picture() != nullptr);
+    for (const ui::Image* thumbnail : screen.controls().thumbnails)
+        EXPECT_TRUE(thumbnail->picture() == nullptr) << "not read yet";
+    EXPECT_FALSE(screen.thumbnailsRead());
+    screen.startReadingThumbnails();
+    screen.reportStartUp(screen.finishStart());
+    EXPECT_EQ(services.errors,
+              (std::vector<std::string>{"Bitmap image is not valid.", "Bitmap image is not valid.",
+                                        "Stream read error."}));
+    for (const ui::Image* thumbnail : screen.controls().thumbnails)
+        EXPECT_EQ(thumbnail->picture()->pixel(10, 10), white);
+}
+
 // A pictures' folder that cannot be made fails every file in it: one message
 // tells it, and the window still comes up whole.
 TEST_F(PersistenceTest, AFailingFolderIsReportedOnce) {

@@ -236,7 +236,7 @@ TEST_F(PersistenceTest, DamagedFilesAreReportedInTurnAndTheWindowComesUpWhole) {
 // The window may show the painting before the thumbnails: the start-up in its
 // parts, the slots' failures told after the painting's, in slot order.
 TEST_F(PersistenceTest, TheThumbnailsFollowThePaintingAndTheirFailuresAfterIts) {
-    std::ofstream(last()) << "not a picture";
+    std::ofstream(last()) << "Just some text, not a picture.";
     std::ofstream(folder.file("BMP5.bmp"), std::ios::binary) << std::string("BM\0", 3);
     std::ofstream(folder.file("BMP3.bmp")) << "not a picture either";
     app::MainScreen screen(app, [&] { return folder.path(); });

@@ -8,7 +8,8 @@
 // strokes must reach the screen about as soon as on a 600 x 512 one. Every
 // figure goes to the JSON file; the run fails when a target is missed.
 //
-// Usage: quarvel_input_bench PROGRAM FLOOR JSON [MOTIONS [ROUNDS]]
+// Usage: quarvel_input_bench PROGRAM FLOOR JSON [MOTIONS [ROUNDS [--smoke]]]
+// (--smoke: the tables are shown, but a missed target does not fail the run)
 
 #include "child_process.h"
 #include "input_report.h"
@@ -109,13 +110,15 @@ private:
 
 int main(int argc, char* argv[]) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM FLOOR JSON [MOTIONS [ROUNDS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM FLOOR JSON [MOTIONS [ROUNDS [--smoke]]]\n",
+                     argv[0]);
         return 2;
     }
     const fs::path program = fs::absolute(argv[1]), floor = fs::absolute(argv[2]);
     const fs::path json = argv[3];
     const std::size_t motions = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 300;
     const int rounds = argc > 5 ? std::atoi(argv[5]) : 12;
+    const bool smoke = argc > 6 && std::string(argv[6]) == "--smoke";
     try {
         RunningProgram quarvel(program), bare(floor), photo(program, true);
         std::vector<RoundRecord> records;
@@ -140,7 +143,7 @@ int main(int argc, char* argv[]) {
         writeJson(json, records);
         const bool floorMet = printSummary(records);
         const bool photoMet = printPhotoSummary(records);
-        return floorMet && photoMet ? 0 : 1;
+        return smoke || (floorMet && photoMet) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quarvel_input_bench: %s\n", e.what());
         return 1;

@@ -147,6 +147,8 @@ bool MainScreen::thumbnailsRead() const {
 
 StartUpFailures MainScreen::finishStart() {
     StartUpFailures failures;
+    if (!thumbnailsBeingRead_)
+        startReadingThumbnails();
     ReadThumbnails read = thumbnailsBeingRead_->take();
     thumbnailsBeingRead_.reset();
     for (std::size_t slot = 0; slot < slotTable.size(); ++slot)

@@ -5,9 +5,13 @@
 
 #include <chrono>
 
+#include <sys/resource.h>
+
 namespace app {
 
 namespace {
+
+constexpr int readerNiceness = 19;
 
 graphics::Bitmap white() {
     return graphics::Bitmap::filled(thumbnailSize, thumbnailSize,
@@ -26,6 +30,9 @@ PictureSlots::Reading::Reading(const storage::FolderSource& folder) {
     // written by one reader alone, and read once the readers are done.
     for (std::future<void>& reader : readers_)
         reader = std::async(std::launch::async, [this, folder] {
+            // Thumbnails give way to the window's start: they take the time
+            // the processors have left. (On Linux this thread's own.)
+            ::setpriority(PRIO_PROCESS, 0, readerNiceness);
             for (std::size_t slot = next_++; slot < slotTable.size(); slot = next_++) {
                 try {
                     std::optional<graphics::Bitmap> thumbnail =

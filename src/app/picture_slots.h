@@ -57,9 +57,9 @@ public:
     PictureSlots& operator=(const PictureSlots&) = delete;
 
     // Starts reading every slot's thumbnail on threads of their own, one for
-    // each processor the machine is likely to have free (two): only the 64 x 64
-    // picture is kept, the slot's picture is read again at a swap. An empty
-    // slot's is white. Waits for them as the result goes.
+    // each processor the machine is likely to have (two), at the lowest
+    // priority: only the 64 x 64 picture is kept, the slot's picture is read again at a swap. An
+    // empty slot's is white. Waits for them as the result goes.
     class Reading {
     public:
         explicit Reading(const storage::FolderSource& folder);

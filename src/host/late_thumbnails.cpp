@@ -13,7 +13,6 @@ constexpr int lookEveryMs = 4;
 } // namespace
 
 void showThumbnailsWhenRead(QObject& owner, app::MainScreen& screen) {
-    screen.startReadingThumbnails();
     auto* timer = new QTimer(&owner);
     QObject::connect(timer, &QTimer::timeout, timer, [timer, &screen] {
         if (!screen.thumbnailsRead())

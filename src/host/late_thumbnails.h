@@ -6,10 +6,10 @@
 
 namespace host {
 
-// The slots' thumbnails are read once the window shows the painting, so that
-// its first frame has the processors to itself: once read, they are shown on
-// the window's thread, and a slot whose file failed is reported then. Goes
-// with `owner`.
+// The slots' thumbnails, being read since the start-up preparation (at the
+// lowest priority, so that the window's first frame comes first), are shown on
+// the window's thread once read, and a slot whose file failed is reported
+// then. Goes with `owner`.
 void showThumbnailsWhenRead(QObject& owner, app::MainScreen& screen);
 
 } // namespace host

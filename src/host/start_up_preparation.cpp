@@ -31,9 +31,12 @@ StartUpPreparation::Prepared StartUpPreparation::prepare() {
     p.screen.mainScreen = std::make_unique<app::MainScreen>(application_, pictures_);
     app::MainScreen& mainScreen = *p.screen.mainScreen;
     // A failing step spoils only itself; the window opens all the same. The
-    // thumbnails follow once the window shows (showThumbnailsWhenRead).
+    // thumbnails are shown once the window is (showThumbnailsWhenRead).
     p.startFailures = mainScreen.beginStart();
     p.screen.client = renderClientArea(mainScreen.window());
+    // The slots' pictures are read while Qt goes on starting, in the time the
+    // processors have left.
+    mainScreen.startReadingThumbnails();
     return p;
 }
 

@@ -20,7 +20,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -63,7 +62,7 @@ struct StartedWindow {
     graphics::Bitmap backing{screen.window().width(), screen.window().height(), 32};
 
     explicit StartedWindow(const PictureSize& size) {
-        app.handle([this] { screen.start(); });
+        screen.reportStartUp(screen.start());
         screen.painting().replace(
             graphics::Bitmap::filled(size.width, size.height, graphics::colours::white.resolve()));
         screen.painting().setLineWidth(lineWidth);
@@ -107,10 +106,8 @@ void pointerMoveQuarvel(benchmark::State& state, const PictureSize& size) {
     window.screen.window().setRepaintListener([&window](const graphics::Rect& changed) {
         ui::renderWindow(window.screen.window(), window.backing, changed);
     });
-    // Painting coordinates are the picture's, whatever its size.
-    PathWalker walker(freehandPath(
-        2000, {0, 0, std::min(size.width, paintingWidth), std::min(size.height, paintingHeight)}, 0,
-        11));
+    // Pointer positions are the painting area's, whatever the picture's size.
+    PathWalker walker(freehandPath(2000, {0, 0, paintingWidth, paintingHeight}, 0, 11));
     app::AccessInput access(window.router, window.screen, [] { return app::Clock::now(); });
     window.screen.setAccessModes({.dwell = size.dwelling});
     access.modesChanged();

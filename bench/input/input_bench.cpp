@@ -1,18 +1,23 @@
 // Pointer to screen: the real program and the floor (a bare Qt widget doing
 // the least for each move, floor_canvas.cpp), each under its own Xvfb, are
 // fed strokes through XTest at 125 and at 1000 moves a second, in interleaved
-// rounds; the program runs twice, as it starts and with Dwell to Click on
-// (its settings file says so), each compared with the floor. The X server reports each drawing into
-// the window (Damage), which gives the time from each move to its drawing and whether every move
-// was drawn; /proc gives the processor time. The table compares the two against the targets; every
-// figure goes to the JSON file.
+// rounds; the program runs three times: as it starts, with Dwell to Click on
+// (its settings file says so), each compared with the floor, and on a white
+// 4000 x 3000 painting, whose strokes must reach the screen about as soon as on
+// a 600 x 512 one. The X server reports each drawing into the window (Damage),
+// which gives the time from each move to its drawing and whether every move was
+// drawn; /proc gives the processor time. The tables compare them against the
+// targets; every figure goes to the JSON file; the run fails when a target is
+// missed.
 //
-// Usage: quarvel_input_bench PROGRAM FLOOR JSON [MOTIONS [ROUNDS]]
+// Usage: quarvel_input_bench PROGRAM FLOOR JSON [MOTIONS [ROUNDS [--smoke]]]
+// (--smoke: the tables are shown, but a missed target does not fail the run)
 
 #include "child_process.h"
 #include "idle_wakeups.h"
 #include "input_report.h"
 #include "motion_path.h"
+#include "photo_files.h"
 #include "program_copy.h"
 #include "ratio_table.h"
 #include "stroke_round.h"
@@ -29,6 +34,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,9 +54,11 @@ constexpr double rates[] = {125, 1000};
 // shown and drawn.
 class RunningProgram {
 public:
-    // `settings`, when given, goes into the program's settings file first.
-    explicit RunningProgram(const fs::path& program, const std::string& settings = {})
-        : copy_(program), watch_(server_.display()), process_(start(settings)) {
+    // `settings`, when given, goes into the program's settings file first;
+    // with `photo`, the painting is a white picture of a photo's size.
+    explicit RunningProgram(const fs::path& program, const std::string& settings = {},
+                            bool photo = false)
+        : copy_(program), watch_(server_.display()), process_(start(settings, photo)) {
         const auto shown = watch_.waitForWindow(clientWidth, clientHeight, 30s);
         if (!shown)
             throw std::runtime_error(program.string() + " showed no window within 30 s");
@@ -88,12 +96,14 @@ public:
     }
 
 private:
-    std::unique_ptr<ChildProcess> start(const std::string& settings) {
+    std::unique_ptr<ChildProcess> start(const std::string& settings, bool photo) {
         if (!settings.empty()) {
             const fs::path file = copy_.folder() / "config/quarvel/quarvel.conf";
             fs::create_directories(file.parent_path());
             std::ofstream(file) << settings;
         }
+        if (photo)
+            writeWhitePhoto(copy_.folder() / "LastBMP.bmp");
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{copy_.program().string()},
             server_.environment(copy_.variables()),
@@ -130,15 +140,18 @@ bool idleTargetsMet(const Target& quarvel, const Target& dwelling) {
 
 int main(int argc, char* argv[]) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: %s PROGRAM FLOOR JSON [MOTIONS [ROUNDS]]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s PROGRAM FLOOR JSON [MOTIONS [ROUNDS [--smoke]]]\n",
+                     argv[0]);
         return 2;
     }
     const fs::path program = fs::absolute(argv[1]), floor = fs::absolute(argv[2]);
     const fs::path json = argv[3];
     const std::size_t motions = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 300;
     const int rounds = argc > 5 ? std::atoi(argv[5]) : 12;
+    const bool smoke = argc > 6 && std::string(argv[6]) == "--smoke";
     try {
-        RunningProgram quarvel(program), dwelling(program, "[access]\ndwell=true\n"), bare(floor);
+        RunningProgram quarvel(program), dwelling(program, "[access]\ndwell=true\n"),
+            photo(program, {}, true), bare(floor);
         struct Contestant {
             RunningProgram* program;
             const char* name;
@@ -148,9 +161,11 @@ int main(int argc, char* argv[]) {
             for (const double rate : rates) {
                 // Rotating which goes first evens out what the machine's
                 // other work does to each.
-                std::vector<Contestant> order{
-                    {&quarvel, quarvelName}, {&dwelling, dwellingName}, {&bare, floorName}};
-                std::rotate(order.begin(), order.begin() + round % 3, order.end());
+                std::vector<Contestant> order{{&quarvel, quarvelName},
+                                              {&dwelling, dwellingName},
+                                              {&photo, photoName},
+                                              {&bare, floorName}};
+                std::rotate(order.begin(), order.begin() + round % order.size(), order.end());
                 for (const Contestant& c : order) {
                     const RoundResult r =
                         runStroke(c.program->target(), c.program->nextPath(motions + 1), rate);
@@ -163,8 +178,10 @@ int main(int argc, char* argv[]) {
             }
         }
         writeJson(json, records);
-        printSummary(records);
-        return idleTargetsMet(quarvel.target(), dwelling.target()) ? 0 : 1;
+        const bool floorMet = printSummary(records);
+        const bool photoMet = printPhotoSummary(records);
+        const bool idleMet = idleTargetsMet(quarvel.target(), dwelling.target());
+        return smoke || (floorMet && photoMet && idleMet) ? 0 : 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quarvel_input_bench: %s\n", e.what());
         return 1;

@@ -20,6 +20,8 @@ constexpr double p95Limit = 1.5;    // times the floor's
 constexpr double cpuLimit = 1.3;    // times the floor's
 constexpr double droppedLimit = 0;  // motions never drawn
 constexpr double aloneLimit = 0;    // motions drawn together with another
+// A stroke on a 4000 x 3000 painting against the same on a 600 x 512 one.
+constexpr double photoMedianLimit = 1.2;
 
 // Everything one program showed at one rate, over all its strokes.
 struct Totals {
@@ -44,6 +46,25 @@ Totals totalsOf(const std::vector<RoundRecord>& records, const std::string& prog
     }
     return t;
 }
+
+// The rows of `rowsAt` for each rate of the records, with " at N Hz" for the
+// rate's name: for one table of targets.
+template <class RowsAt>
+std::vector<TargetRow> rowsPerRate(const std::vector<RoundRecord>& records, const RowsAt& rowsAt) {
+    std::set<double> rates;
+    for (const RoundRecord& record : records)
+        rates.insert(record.rate);
+    std::vector<TargetRow> rows;
+    for (const double rate : rates) {
+        char at[16];
+        std::snprintf(at, sizeof at, " at %.0f Hz", rate);
+        for (TargetRow& row : rowsAt(rate, std::string(at)))
+            rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+using Kind = TargetRow::Kind;
 
 } // namespace
 
@@ -89,34 +110,50 @@ void writeJson(const std::filesystem::path& file, const std::vector<RoundRecord>
 }
 
 bool printSummary(const std::vector<RoundRecord>& records) {
-    std::set<double> rates;
-    for (const RoundRecord& record : records)
-        rates.insert(record.rate);
-    using Kind = TargetRow::Kind;
     std::vector<TargetRow> rows;
-    for (const char* program : {quarvelName, dwellingName})
-        for (const double rate : rates) {
-            const Totals q = totalsOf(records, program, rate);
-            const Totals f = totalsOf(records, floorName, rate);
-            char at[16];
-            std::snprintf(at, sizeof at, " at %.0f Hz", rate);
-            const std::string suffix =
-                at + std::string(program == dwellingName ? ", dwelling" : "");
-            rows.push_back({"latency median" + suffix, "ms", percentile(q.latenciesMs, 0.5),
-                            percentile(f.latenciesMs, 0.5), Kind::Ratio, medianLimit});
-            rows.push_back({"latency p95" + suffix, "ms", percentile(q.latenciesMs, 0.95),
-                            percentile(f.latenciesMs, 0.95), Kind::Ratio, p95Limit});
-            rows.push_back({"latency p99" + suffix, "ms", percentile(q.latenciesMs, 0.99),
-                            percentile(f.latenciesMs, 0.99), Kind::Shown, 0});
-            rows.push_back({"cpu per 1000 motions" + suffix, "ms", q.cpuMsPer1000(),
-                            f.cpuMsPer1000(), Kind::Ratio, cpuLimit});
-            rows.push_back({"motions dropped" + suffix, "", static_cast<double>(q.dropped),
-                            static_cast<double>(f.dropped), Kind::Ceiling, droppedLimit});
-            rows.push_back({"motions not drawn alone" + suffix, "", static_cast<double>(q.notAlone),
-                            static_cast<double>(f.notAlone), Kind::Ceiling, aloneLimit});
-        }
+    for (const char* program : {quarvelName, dwellingName}) {
+        const std::string dwelling = program == dwellingName ? ", dwelling" : "";
+        for (TargetRow& row : rowsPerRate(records, [&](double rate, const std::string&at) {
+                 const Totals q = totalsOf(records, program, rate);
+                 const Totals f = totalsOf(records, floorName, rate);
+                 const std::string suffix = at + dwelling;
+                 return std::vector<TargetRow>{
+                     {"latency median" + suffix, "ms", percentile(q.latenciesMs, 0.5),
+                      percentile(f.latenciesMs, 0.5), Kind::Ratio, medianLimit},
+                     {"latency p95" + suffix, "ms", percentile(q.latenciesMs, 0.95),
+                      percentile(f.latenciesMs, 0.95), Kind::Ratio, p95Limit},
+                     {"latency p99" + suffix, "ms", percentile(q.latenciesMs, 0.99),
+                      percentile(f.latenciesMs, 0.99), Kind::Shown, 0},
+                     {"cpu per 1000 motions" + suffix, "ms", q.cpuMsPer1000(), f.cpuMsPer1000(),
+                      Kind::Ratio, cpuLimit},
+                     {"motions dropped" + suffix, "", static_cast<double>(q.dropped),
+                      static_cast<double>(f.dropped), Kind::Ceiling, droppedLimit},
+                     {"motions not drawn alone" + suffix, "", static_cast<double>(q.notAlone),
+                      static_cast<double>(f.notAlone), Kind::Ceiling, aloneLimit},
+                 };
+             }))
+            rows.push_back(std::move(row));
+    }
     std::printf("\nPointer to screen, all rounds together (ratio = quarvel / floor; "
                 "\"dwelling\": Dwell to Click on):\n");
+    return support::printTargetTable(rows);
+}
+
+bool printPhotoSummary(const std::vector<RoundRecord>& records) {
+    const auto rows = rowsPerRate(records, [&](double rate, const std::string& suffix) {
+        const Totals photo = totalsOf(records, photoName, rate);
+        const Totals painting = totalsOf(records, quarvelName, rate);
+        return std::vector<TargetRow>{
+            {"latency median" + suffix, "ms", percentile(photo.latenciesMs, 0.5),
+             percentile(painting.latenciesMs, 0.5), Kind::Ratio, photoMedianLimit},
+            {"latency p95" + suffix, "ms", percentile(photo.latenciesMs, 0.95),
+             percentile(painting.latenciesMs, 0.95), Kind::Shown, 0},
+            {"motions dropped" + suffix, "", static_cast<double>(photo.dropped),
+             static_cast<double>(painting.dropped), Kind::Ceiling, droppedLimit},
+        };
+    });
+    std::printf("\nA 4000 x 3000 painting (the quarvel column) against a 600 x 512 one (the floor "
+                "column):\n");
     return support::printTargetTable(rows);
 }
 

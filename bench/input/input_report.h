@@ -9,9 +9,10 @@
 namespace bench::input {
 
 // The programs compared: the program as it starts, the program with Dwell to
-// Click on, and the floor.
+// Click on, the program on a white 4000 x 3000 painting, and the floor.
 inline constexpr const char* quarvelName = "quarvel";
 inline constexpr const char* dwellingName = "quarvel dwelling";
+inline constexpr const char* photoName = "photo";
 inline constexpr const char* floorName = "floor";
 
 // One stroke of one program at one rate.
@@ -30,5 +31,7 @@ void writeJson(const std::filesystem::path& file, const std::vector<RoundRecord>
 // processor time per 1000 motions, motions lost or sharing a drawing; as the table of targets.
 // Returns whether every target is met.
 bool printSummary(const std::vector<RoundRecord>& records);
+// The same for the program on a 4000 x 3000 painting against a 600 x 512 one.
+bool printPhotoSummary(const std::vector<RoundRecord>& records);
 
 } // namespace bench::input

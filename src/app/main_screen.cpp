@@ -1,5 +1,6 @@
 #include "app/main_screen.h"
 
+#include "graphics/error.h"
 #include "graphics/fitted_picture.h"
 #include "storage/rescue.h"
 
@@ -116,21 +117,78 @@ void MainScreen::wire() {
     }
 }
 
-void MainScreen::start() {
+void MainScreen::loadPainting() {
     const std::string last = storage::pathOf(programFolder_, storage::lastPictureFile);
     // Without a picture file the painting starts white: its first use makes
     // it so.
-    if (storage::holdsPicture(last)) {
-        storage::LoadedPicture loaded = storage::readPicture(last);
-        paintingOriginal_ = std::move(loaded.original);
-        painting_.replace(std::move(loaded.picture));
-    } else
-        painting_.current();
-    palette_.chooseInitial();
-    widthPicker_.chooseInitial();
-    updateWidthPreviews();
+    if (!storage::holdsPicture(last))
+        return;
+    storage::LoadedPicture loaded = storage::readPicture(last);
+    paintingOriginal_ = std::move(loaded.original);
+    painting_.replace(std::move(loaded.picture));
+}
+
+namespace {
+
+// Runs one start-up step; its failure is kept and ends only this step.
+template <class Step> void runStep(StartUpFailures& failures, const Step& step) {
+    try {
+        step();
+    } catch (...) {
+        failures.push_back(std::current_exception());
+    }
+}
+
+} // namespace
+
+StartUpFailures MainScreen::beginStart() {
+    StartUpFailures failures;
+    runStep(failures, [this] { loadPainting(); });
+    runStep(failures, [this] {
+        palette_.chooseInitial();
+        widthPicker_.chooseInitial();
+        updateWidthPreviews();
+    });
+    return failures;
+}
+
+void MainScreen::startReadingThumbnails() {
+    thumbnailsBeingRead_ = slots_.readThumbnails();
+}
+
+bool MainScreen::thumbnailsRead() const {
+    return thumbnailsBeingRead_ && thumbnailsBeingRead_->done();
+}
+
+StartUpFailures MainScreen::finishStart() {
+    StartUpFailures failures;
+    if (!thumbnailsBeingRead_)
+        startReadingThumbnails();
+    ReadThumbnails read = thumbnailsBeingRead_->take();
+    thumbnailsBeingRead_.reset();
     for (std::size_t slot = 0; slot < slotTable.size(); ++slot)
-        slots_.loadThumbnail(slot);
+        runStep(failures, [&, slot] { slots_.showThumbnail(slot, read[slot]); });
+    return failures;
+}
+
+StartUpFailures MainScreen::start() {
+    startReadingThumbnails();
+    StartUpFailures failures = beginStart();
+    const StartUpFailures later = finishStart();
+    failures.insert(failures.end(), later.begin(), later.end());
+    return failures;
+}
+
+void MainScreen::reportStartUp(const StartUpFailures& failures) {
+    for (const std::exception_ptr& failure : failures)
+        app_.handle([&] {
+            try {
+                std::rethrow_exception(failure);
+            } catch (const graphics::Error& e) {
+                if (toldAtStartUp_.insert(graphics::failureText(e) + '\n' + e.path()).second)
+                    throw;
+            }
+        });
 }
 
 void MainScreen::saveOnClose() {

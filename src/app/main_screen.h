@@ -14,11 +14,18 @@
 #include "ui/window.h"
 
 #include <array>
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace app {
+
+// The failures of a start-up, in the order of its steps.
+using StartUpFailures = std::vector<std::exception_ptr>;
 
 // The main window: its controls and menu, the painting with its palette, width
 // picker and slots, and the handlers that connect them.
@@ -33,8 +40,22 @@ public:
     painting::Painting& painting() { return painting_; }
     const ClickFlags& clickFlags() const { return clickFlags_; }
 
-    // The start-up sequence; a failing step ends it.
-    void start();
+    // The start-up sequence: the painting, the pen and its previews, the
+    // thumbnails. A failing step spoils only itself and the rest runs: a
+    // painting that cannot be read starts white, a slot's thumbnail white.
+    StartUpFailures start();
+    // The same in parts, so that the window can show the painting first and
+    // the thumbnails once the slots' pictures are read: everything but the
+    // thumbnails; then the reading of the thumbnails, on threads of their own;
+    // then, on the window's thread, showing them (finishStart waits for them).
+    StartUpFailures beginStart();
+    void startReadingThumbnails();
+    bool thumbnailsRead() const;
+    StartUpFailures finishStart();
+    // Reports each start-up failure, one message after another, in order; a
+    // failure told already at this start-up (the same message about the same
+    // file, as when the pictures' folder itself fails) is not told again.
+    void reportStartUp(const StartUpFailures& failures);
     // Saves the painting as the window closes.
     void saveOnClose();
     // The close path: runs saveOnClose and tells whether the window may close
@@ -84,6 +105,7 @@ public:
     void endLine() { painting_.endStroke(); }
 
 private:
+    void loadPainting();
     void buildMenu();
     void wire();
 
@@ -117,6 +139,8 @@ private:
     ColourPalette palette_;
     LineWidthPicker widthPicker_;
     PictureSlots slots_;
+    std::unique_ptr<PictureSlots::Reading> thumbnailsBeingRead_;
+    std::set<std::string> toldAtStartUp_;
     PictureButtons pictureButtons_;
     ClickFlags clickFlags_{};
     static constexpr std::size_t noButton = pictureButtonCount;

@@ -3,25 +3,77 @@
 #include "app/busy_scope.h"
 #include "storage/slot_files.h"
 
+#include <chrono>
+
+#include <sys/resource.h>
+
 namespace app {
 
-void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap picture) {
-    pictures_[slot] = std::move(picture);
-    thumbnails_[slot]->show(&pictures_[slot]);
+namespace {
+
+constexpr int readerNiceness = 19;
+
+graphics::Bitmap white() {
+    return graphics::Bitmap::filled(thumbnailSize, thumbnailSize,
+                                    graphics::colours::white.resolve());
 }
 
-void PictureSlots::loadThumbnail(std::size_t slot) {
-    std::optional<graphics::Bitmap> picture = storage::readSlot(folder_, slot);
-    showThumbnail(slot, picture ? std::move(*picture)
-                                : graphics::Bitmap::filled(thumbnailSize, thumbnailSize,
-                                                           graphics::colours::white.resolve()));
+} // namespace
+
+void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap thumbnail) {
+    shown_[slot] = std::move(thumbnail);
+    thumbnails_[slot]->show(&shown_[slot]);
+}
+
+PictureSlots::Reading::Reading(const storage::FolderSource& folder) {
+    // Each reader takes the next slot no one has taken; each slot's result is
+    // written by one reader alone, and read once the readers are done.
+    for (std::future<void>& reader : readers_)
+        reader = std::async(std::launch::async, [this, folder] {
+            // Thumbnails give way to the window's start: they take the time
+            // the processors have left. (On Linux this thread's own.)
+            ::setpriority(PRIO_PROCESS, 0, readerNiceness);
+            for (std::size_t slot = next_++; slot < slotTable.size(); slot = next_++) {
+                try {
+                    std::optional<graphics::Bitmap> thumbnail =
+                        storage::readSlotThumbnail(folder, slot, thumbnailSize);
+                    read_[slot].picture = thumbnail ? std::move(*thumbnail) : white();
+                } catch (...) {
+                    read_[slot].failure = std::current_exception();
+                }
+            }
+        });
+}
+
+bool PictureSlots::Reading::done() const {
+    for (const std::future<void>& reader : readers_)
+        if (reader.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+    return true;
+}
+
+ReadThumbnails PictureSlots::Reading::take() {
+    for (std::future<void>& reader : readers_)
+        reader.wait();
+    return std::move(read_);
+}
+
+void PictureSlots::showThumbnail(std::size_t slot, ReadThumbnail& read) {
+    if (read.failure) {
+        showThumbnail(slot, white());
+        std::rethrow_exception(read.failure);
+    }
+    showThumbnail(slot, std::move(read.picture));
 }
 
 void PictureSlots::swap(std::size_t slot, const graphics::Bitmap& painting,
                         const storage::OriginalFile& original, const TakeBack& takeBack) {
     BusyScope busy(services_);
+    // The painting goes into the slot as it is: its thumbnail is made now,
+    // before the slot's picture takes its place.
+    graphics::Bitmap parked = graphics::scaledTo(painting, thumbnailSize, thumbnailSize);
     takeBack(storage::swapSlot(folder_, slot, painting, original));
-    showThumbnail(slot, storage::readPicture(storage::slotPath(folder_, slot)).picture);
+    showThumbnail(slot, std::move(parked));
 }
 
 } // namespace app

@@ -6,8 +6,12 @@
 #include "ui/control.h"
 
 #include <array>
+#include <atomic>
 #include <cstddef>
+#include <exception>
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace app {
@@ -30,6 +34,12 @@ inline constexpr std::array<SlotRow, 5> slotTable{{
 inline constexpr int thumbnailSize = 64;
 
 using Thumbnails = std::array<ui::Image*, slotTable.size()>;
+// A slot's thumbnail as read: its picture, or the failure reading it.
+struct ReadThumbnail {
+    graphics::Bitmap picture;
+    std::exception_ptr failure;
+};
+using ReadThumbnails = std::array<ReadThumbnail, slotTable.size()>;
 
 // The picture slots: each is a file in the program folder with a thumbnail
 // above the painting. A swap parks the painting in the slot and brings the
@@ -46,18 +56,36 @@ public:
     PictureSlots(const PictureSlots&) = delete;
     PictureSlots& operator=(const PictureSlots&) = delete;
 
-    // Shows the slot's picture in its thumbnail, or white for an empty slot.
-    void loadThumbnail(std::size_t slot);
+    // Starts reading every slot's thumbnail on threads of their own, one for
+    // each processor the machine is likely to have (two), at the lowest
+    // priority: only the 64 x 64 picture is kept, the slot's picture is read again at a swap. An
+    // empty slot's is white. Waits for them as the result goes.
+    class Reading {
+    public:
+        explicit Reading(const storage::FolderSource& folder);
+        bool done() const;
+        // Waits for the readers, and gives what they read.
+        ReadThumbnails take();
+
+    private:
+        ReadThumbnails read_;
+        std::atomic<std::size_t> next_{0};
+        std::array<std::future<void>, 2> readers_;
+    };
+    std::unique_ptr<Reading> readThumbnails() const { return std::make_unique<Reading>(folder_); }
+    // Shows a slot's thumbnail as read. A slot whose file failed shows white,
+    // its file left as it is, and the failure is thrown.
+    void showThumbnail(std::size_t slot, ReadThumbnail& read);
     // Parks `painting` (read from `original`) in the slot and hands the slot's
     // former picture to `takeBack`. A failure leaves both pictures in existence.
     void swap(std::size_t slot, const graphics::Bitmap& painting,
               const storage::OriginalFile& original, const TakeBack& takeBack);
 
 private:
-    void showThumbnail(std::size_t slot, graphics::Bitmap picture);
+    void showThumbnail(std::size_t slot, graphics::Bitmap thumbnail);
 
     Thumbnails thumbnails_;
-    std::array<graphics::Bitmap, slotTable.size()> pictures_;
+    std::array<graphics::Bitmap, slotTable.size()> shown_;
     storage::FolderSource folder_;
     ui::ApplicationServices& services_;
 };

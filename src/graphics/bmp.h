@@ -47,6 +47,7 @@
 //     row first, each padded to 4 bytes.
 
 #include "graphics/bitmap.h"
+#include "graphics/bmp_header.h"
 
 #include <cstdint>
 #include <span>
@@ -56,6 +57,31 @@ namespace graphics::bmp {
 
 // Reads a whole BMP file. Throws graphics::Error with one of the messages above.
 Bitmap read(std::span<const std::uint8_t> bytes);
+
+// A BMP file's picture without its pixels: its form and colours, and where its
+// rows lie in the file. For reading a large file's rows straight from the file.
+struct Layout {
+    Header header;
+    std::vector<Rgb> palette;
+    // Where the pixel data starts in the file.
+    std::uint64_t pixelStart = 0;
+
+    // Throws Error(outOfResources) when `rows` rows of the file's width are
+    // more than Bitmap::maxPixels.
+    void checkSize(std::int64_t rows) const;
+    // A picture of the file's width and form, `rows` rows high, its pixels zero;
+    // its size is checked before anything is allocated.
+    Bitmap picture(int rows) const;
+    // The picture row that the file's r-th stored row (uncompressed) is.
+    int fileRow(int r) const {
+        return header.topDown ? r : static_cast<int>(header.height) - 1 - r;
+    }
+};
+
+// Reads the headers and colour table from `head`, the first bytes of a file of
+// `fileSize` bytes, with read()'s messages and decisions; streamReadError also
+// when they go on past `head`.
+Layout readLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize);
 
 // Whether the pixels of a BMP file are run-length encoded (RLE4 or RLE8), a form
 // write() does not give back. Reads the headers only, with read()'s messages.

@@ -87,10 +87,10 @@ void decodeRle(std::span<const std::uint8_t> data, Bitmap& bitmap, bool rle4) {
 
 } // namespace
 
-Bitmap read(std::span<const std::uint8_t> bytes) {
-    const Header header = readHeader(bytes);
-    const std::uint8_t* p = bytes.data();
-    const std::uint64_t size = bytes.size();
+Layout readLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
+    Layout layout;
+    const Header& header = layout.header = readHeader(head);
+    const std::uint8_t* p = head.data();
     const unsigned bpp = header.bitsPerPixel;
     const std::uint32_t pixelOffset = header.pixelOffset;
 
@@ -103,32 +103,44 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
         if (entries == 0 || entries > full)
             entries = full;
     }
-    const bool offsetPlausible = pixelOffset >= tableStart && pixelOffset <= size;
+    const bool offsetPlausible = pixelOffset >= tableStart && pixelOffset <= fileSize;
     if (offsetPlausible)
         entries = std::min(entries, (pixelOffset - tableStart) / entrySize);
     const std::uint64_t tableEnd = tableStart + entries * entrySize;
-    if (tableEnd > size)
+    if (tableEnd > head.size())
         throw Error(Message::streamReadError);
-    std::vector<Rgb> palette;
     if (bpp <= 8) {
-        palette.reserve(static_cast<std::size_t>(entries)); // at most 256
+        layout.palette.reserve(static_cast<std::size_t>(entries)); // at most 256
         for (std::uint64_t e = 0; e < entries; ++e) {
             const std::uint8_t* c = p + tableStart + e * entrySize;
-            palette.push_back(Rgb{c[2], c[1], c[0]});
+            layout.palette.push_back(Rgb{c[2], c[1], c[0]});
         }
     }
-    const std::uint64_t pixelStart = offsetPlausible ? pixelOffset : tableEnd;
+    layout.pixelStart = offsetPlausible ? pixelOffset : tableEnd;
+    return layout;
+}
 
-    // The picture: its size is checked before anything of that size is allocated.
-    if (header.width * header.height > Bitmap::maxPixels)
+void Layout::checkSize(std::int64_t rows) const {
+    if (header.width * rows > Bitmap::maxPixels)
         throw Error(Message::outOfResources);
-    Bitmap bitmap(static_cast<int>(header.width), static_cast<int>(header.height),
-                  static_cast<int>(bpp));
-    if (bpp <= 8)
-        bitmap.setPalette(std::move(palette));
-    bitmap.setMasks(header.masks);
+}
 
-    const std::span<const std::uint8_t> data = bytes.subspan(static_cast<std::size_t>(pixelStart));
+Bitmap Layout::picture(int rows) const {
+    checkSize(rows);
+    Bitmap bitmap(static_cast<int>(header.width), rows, static_cast<int>(header.bitsPerPixel));
+    if (header.bitsPerPixel <= 8)
+        bitmap.setPalette(palette);
+    bitmap.setMasks(header.masks);
+    return bitmap;
+}
+
+Bitmap read(std::span<const std::uint8_t> bytes) {
+    const Layout layout = readLayout(bytes, bytes.size());
+    const Header& header = layout.header;
+    Bitmap bitmap = layout.picture(static_cast<int>(header.height));
+
+    const std::span<const std::uint8_t> data =
+        bytes.subspan(static_cast<std::size_t>(layout.pixelStart));
     if (header.rle()) {
         decodeRle(data, bitmap, header.compression == compression::rle4);
         return bitmap;
@@ -140,7 +152,7 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
     std::size_t at = 0;
     for (int r = 0; r < rows && at < data.size(); ++r, at += stride) {
         const std::size_t count = std::min(stride, data.size() - at);
-        std::memcpy(bitmap.row(header.topDown ? r : rows - 1 - r), data.data() + at, count);
+        std::memcpy(bitmap.row(layout.fileRow(r)), data.data() + at, count);
     }
     return bitmap;
 }

@@ -1,6 +1,7 @@
 #include "graphics/error.h"
 
 #include <array>
+#include <cstring>
 #include <new>
 
 namespace graphics {
@@ -10,10 +11,19 @@ namespace {
 struct MessageRow {
     Message message;
     std::string_view text;
+    // Whether the system's reason follows the text (the older messages keep
+    // their words as they have always been).
+    bool tellsReason = false;
+    // Told after the text and the reason: what the user can do.
+    std::string_view advice = {};
 };
 
+constexpr std::string_view folderAdvice =
+    "Quarvel keeps its pictures there: make sure you may write to it, or set XDG_DATA_HOME to a "
+    "folder you may write to";
+
 // One row per message, in the order of the enum.
-constexpr std::array<MessageRow, 10> messageTable{{
+constexpr std::array<MessageRow, 13> messageTable{{
     {Message::cannotOpenFile, "Cannot open file %s"},
     {Message::cannotCreateFile, "Cannot create file %s"},
     {Message::streamReadError, "Stream read error"},
@@ -25,6 +35,10 @@ constexpr std::array<MessageRow, 10> messageTable{{
     {Message::pictureNotReadable, "The picture %s is damaged or of a kind Quarvel cannot read"},
     {Message::printingNotAvailable, "Printing is not available: %s"},
     {Message::cannotShowFolder, "No file manager could show the folder %s"},
+    {Message::cannotCreateFolder, "Cannot create folder %s", true},
+    {Message::cannotCreateDataFolder, "Cannot create folder %s", true, folderAdvice},
+    {Message::noDataFolder, "Cannot tell where to keep the pictures", true,
+     "Set HOME or XDG_DATA_HOME to a folder given from the root, such as /home/name"},
 }};
 
 constexpr bool inEnumOrder() {
@@ -53,7 +67,12 @@ std::string failureText(const std::exception& failure) {
         const std::size_t at = text.find(placeholder);
         if (at != std::string::npos)
             text.replace(at, placeholder.size(), error->path());
-        return text;
+        const MessageRow& row = messageTable[static_cast<std::size_t>(error->message())];
+        if (row.tellsReason && error->systemError() != 0)
+            text += std::string(": ") + std::strerror(error->systemError());
+        if (row.advice.empty())
+            return text;
+        return text + ". " + std::string(row.advice);
     }
     if (dynamic_cast<const std::bad_alloc*>(&failure))
         return std::string(textOf(Message::outOfResources));

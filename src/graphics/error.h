@@ -21,6 +21,10 @@ enum class Message : std::uint8_t {
     pictureNotReadable,
     printingNotAvailable,
     cannotShowFolder,
+    // The data folder of the packaged build.
+    cannotCreateFolder,
+    cannotCreateDataFolder,
+    noDataFolder,
 };
 
 // The message's text as the table gives it, "%s" included.
@@ -49,7 +53,8 @@ private:
 };
 
 // The message of a failure that ends a handler: ours with the file in place of
-// "%s"; "Out of system resources" when memory ran out; any other exception's own.
+// "%s" (a folder's message adds the system's reason and what to do); "Out of
+// system resources" when memory ran out; any other exception's own.
 std::string failureText(const std::exception& failure);
 
 // The text shown for a message: a full stop is appended when its last character

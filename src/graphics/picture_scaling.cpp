@@ -90,26 +90,46 @@ bool plainTrueColour(const Bitmap& bitmap) {
     return bitmap.bitsPerPixel() == 32 && !bitmap.masks();
 }
 
-// Rows of picture pixels [x0, x1) as four bytes each: blue, green, red, and a
-// fourth that is 1 for a pixel that is drawn. A see-through pixel is all
-// zero. A plain 32-bit picture without see-through pixels is read in place;
-// its fourth byte is then whatever the file held and must be ignored.
+// The picture rows at hand, numbered as in the whole picture.
+class Rows {
+public:
+    explicit Rows(const PictureBand& band) : band_(band) {}
+
+    const Bitmap& pixels() const { return band_.pixels; }
+    const std::uint8_t* row(int y) const { return band_.pixels.row(y - band_.first); }
+    std::uint32_t rawPixel(int x, int y) const { return band_.pixels.rawPixel(x, y - band_.first); }
+    // The see-through colour: the bottom-left pixel of the rows at hand (the
+    // picture's, when they are all of it).
+    std::uint32_t seeThrough() const { return band_.pixels.rawPixel(0, band_.pixels.height() - 1); }
+
+private:
+    const PictureBand& band_;
+};
+
+// Rows of picture pixels [x0, x1), pixelBytes() bytes each: blue, green, red,
+// and with four a fourth that is 1 for a pixel that is drawn. A see-through
+// pixel is all zero. Plain 24 and 32-bit pictures without see-through pixels
+// (photos, and the program's own) are read in place; a 32-bit picture's fourth
+// byte is then whatever the file held and must be ignored.
 class RowReader {
 public:
-    RowReader(const Bitmap& picture, bool transparent, int x0, int x1, RowBuffers& buffers)
+    RowReader(const Rows& picture, bool transparent, int x0, int x1, RowBuffers& buffers)
         : picture_(picture), transparent_(transparent),
-          inPlace_(!transparent && plainTrueColour(picture)),
-          seeThrough_(picture.rawPixel(0, picture.height() - 1)), x0_(x0), x1_(x1),
-          buffers_(buffers) {
+          inPlace_(!transparent &&
+                   (plainTrueColour(picture.pixels()) || picture.pixels().bitsPerPixel() == 24)),
+          pixelBytes_(inPlace_ && picture.pixels().bitsPerPixel() == 24 ? 3 : 4),
+          seeThrough_(picture.seeThrough()), x0_(x0), x1_(x1), buffers_(buffers) {
         if (!inPlace_)
             for (auto& rowBuffer : buffers_)
                 rowBuffer.resize(4 * static_cast<std::size_t>(x1 - x0));
     }
 
+    std::size_t pixelBytes() const { return pixelBytes_; }
+
     // Row y, in one of four buffers, so that four rows can be at hand at once.
     const std::uint8_t* row(int y, std::size_t buffer = 0) {
         if (inPlace_)
-            return picture_.row(y) + 4 * static_cast<std::size_t>(x0_);
+            return picture_.row(y) + pixelBytes_ * static_cast<std::size_t>(x0_);
         std::uint8_t* out = buffers_[buffer].data();
         for (int x = x0_; x < x1_; ++x, out += 4) {
             const std::uint32_t raw = picture_.rawPixel(x, y);
@@ -117,7 +137,7 @@ public:
                 std::memset(out, 0, 4);
                 continue;
             }
-            const Rgb c = picture_.decode(raw);
+            const Rgb c = picture_.pixels().decode(raw);
             out[0] = c.b;
             out[1] = c.g;
             out[2] = c.r;
@@ -127,9 +147,10 @@ public:
     }
 
 private:
-    const Bitmap& picture_;
+    const Rows& picture_;
     bool transparent_;
     bool inPlace_;
+    std::size_t pixelBytes_;
     std::uint32_t seeThrough_;
     int x0_;
     int x1_;
@@ -184,18 +205,27 @@ void sumRows(RowReader& reader, const AxisMap& rows, const Span& down,
         sum = (sum + 128) >> 8;
 }
 
+// Adds the weighted row sums of `count` pixels across to `sum`.
+template <std::size_t pixelBytes>
+void addAcross(std::uint32_t (&sum)[4], const std::uint32_t* s, const std::uint32_t* w, int count) {
+    for (int k = 0; k < count; ++k, s += pixelBytes)
+        for (std::size_t c = 0; c < pixelBytes; ++c)
+            sum[c] += w[k] * s[c];
+}
+
 // At least one axis shrinks. The averages are taken on the stored sRGB values,
 // not on linear light: a thin dark line on white then keeps more of its
 // darkness in a thumbnail (what a child needs to find a drawing again), it is
 // what other toolkits' smooth scaling shows, and it needs no conversion tables.
 // Rows first: the weighted sum of the covered picture rows, then across it.
-void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool transparent,
+void drawAveraged(Bitmap& target, const Rect& area, const Rows& picture, bool transparent,
                   Scratch& room) {
     const AxisMap& columns = room.columns;
     const AxisMap& rows = room.rows;
     const int x0 = columns.lowest();
     RowReader reader(picture, transparent, x0, columns.highest(), room.rowBuffers);
-    const std::size_t bytes = 4 * static_cast<std::size_t>(columns.highest() - x0);
+    const std::size_t pixelBytes = reader.pixelBytes();
+    const std::size_t bytes = pixelBytes * static_cast<std::size_t>(columns.highest() - x0);
     std::vector<std::uint32_t>& rowSums = room.rowSums;
     std::vector<std::uint16_t>& run = room.run;
     rowSums.resize(bytes);
@@ -206,11 +236,13 @@ void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool 
         for (int tx = area.left; tx < area.right; ++tx) {
             const Span& across = columns.spans[static_cast<std::size_t>(tx - area.left)];
             std::uint32_t sum[4] = {0, 0, 0, 0};
-            const std::uint32_t* s = &rowSums[4 * static_cast<std::size_t>(across.first - x0)];
+            const std::uint32_t* s =
+                &rowSums[pixelBytes * static_cast<std::size_t>(across.first - x0)];
             const std::uint32_t* w = &columns.weights[across.weightsAt];
-            for (int k = 0; k < across.count; ++k, s += 4)
-                for (int c = 0; c < 4; ++c)
-                    sum[c] += w[k] * s[c];
+            if (pixelBytes == 3)
+                addAcross<3>(sum, s, w, across.count);
+            else
+                addAcross<4>(sum, s, w, across.count);
             if (transparent) {
                 // sum[3] is how much of the target pixel the drawn pixels cover;
                 // the rest shows what was there.
@@ -235,11 +267,11 @@ void drawAveraged(Bitmap& target, const Rect& area, const Bitmap& picture, bool 
 }
 
 // Neither axis shrinks: every target pixel is one picture pixel.
-void drawNearest(Bitmap& target, const Rect& area, const Bitmap& picture, bool transparent,
+void drawNearest(Bitmap& target, const Rect& area, const Rows& picture, bool transparent,
                  const AxisMap& columns, const AxisMap& rows) {
-    const bool plain = !transparent && plainTrueColour(picture) && plainTrueColour(target);
+    const bool plain = !transparent && plainTrueColour(picture.pixels()) && plainTrueColour(target);
     const bool copyRows = plain && columns.highest() - columns.lowest() == area.width();
-    const std::uint32_t seeThrough = picture.rawPixel(0, picture.height() - 1);
+    const std::uint32_t seeThrough = picture.seeThrough();
     for (int ty = area.top; ty < area.bottom; ++ty) {
         const int sy = rows.spans[static_cast<std::size_t>(ty - area.top)].first;
         std::uint8_t* out = target.row(ty) + 4 * static_cast<std::size_t>(area.left);
@@ -265,19 +297,19 @@ void drawNearest(Bitmap& target, const Rect& area, const Bitmap& picture, bool t
             const std::uint32_t raw = picture.rawPixel(sx, sy);
             if (transparent && raw == seeThrough)
                 continue;
-            target.setRawPixel(tx, ty, target.encode(picture.decode(raw)));
+            target.setRawPixel(tx, ty, target.encode(picture.pixels().decode(raw)));
         }
     }
 }
 
 } // namespace
 
-void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
+void drawPicture(Bitmap& target, const Rect& clip, const PictureBand& band,
                  const PicturePlacement& placement) {
     const Rect& source = placement.source;
     const Rect& destination = placement.destination;
-    if (picture.isNull() || source.empty() ||
-        source.intersected({0, 0, picture.width(), picture.height()}) != source)
+    if (band.pixels.isNull() || source.empty() ||
+        source.intersected({0, 0, band.pixels.width(), band.height}) != source)
         return;
     const Rect area =
         destination.intersected(clip).intersected({0, 0, target.width(), target.height()});
@@ -288,10 +320,33 @@ void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
             area.left, area.right);
     mapAxis(room.rows, source.top, source.height(), destination.top, destination.height(), area.top,
             area.bottom);
+    const Rows rows(band);
     if (room.columns.shrinks || room.rows.shrinks)
-        drawAveraged(target, area, picture, placement.transparent, room);
+        drawAveraged(target, area, rows, placement.transparent, room);
     else
-        drawNearest(target, area, picture, placement.transparent, room.columns, room.rows);
+        drawNearest(target, area, rows, placement.transparent, room.columns, room.rows);
+}
+
+void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
+                 const PicturePlacement& placement) {
+    drawPicture(target, clip, PictureBand{picture, 0, picture.height()}, placement);
+}
+
+RowRange sourceRows(int row, int pictureLength, int targetLength) {
+    const std::int64_t p = pictureLength, t = targetLength;
+    if (p <= t) {
+        const int first = static_cast<int>(row * p / t);
+        return {first, first + 1};
+    }
+    // As mapAxis: target row i covers [i*p, (i+1)*p) in 1/t of a picture row.
+    return {static_cast<int>(row * p / t), static_cast<int>(((row + 1) * p - 1) / t + 1)};
+}
+
+Bitmap scaledTo(const Bitmap& picture, int width, int height) {
+    Bitmap scaled = Bitmap::filled(width, height, Rgb{255, 255, 255});
+    const Rect whole{0, 0, width, height};
+    drawPicture(scaled, whole, picture, {{0, 0, picture.width(), picture.height()}, whole});
+    return scaled;
 }
 
 } // namespace graphics

@@ -25,4 +25,29 @@ struct PicturePlacement {
 void drawPicture(Bitmap& target, const Rect& clip, const Bitmap& picture,
                  const PicturePlacement& placement);
 
+// Rows of a picture `height` rows high from row `first` on, in the rows of
+// `pixels`, which has the picture's width, form and colours: a picture read a
+// band at a time, never held whole.
+struct PictureBand {
+    const Bitmap& pixels;
+    int first;
+    int height;
+};
+// drawPicture from a band of the picture: the target rows in `clip` must take
+// their colours from the band's rows alone (sourceRows tells which).
+void drawPicture(Bitmap& target, const Rect& clip, const PictureBand& band,
+                 const PicturePlacement& placement);
+
+// The picture rows that target row `row` takes its colours from, [first, end),
+// where `pictureLength` rows fill `targetLength` rows.
+struct RowRange {
+    int first;
+    int end;
+};
+RowRange sourceRows(int row, int pictureLength, int targetLength);
+
+// The whole picture shown in a new 32-bit picture of the given size, as
+// drawPicture shows it.
+Bitmap scaledTo(const Bitmap& picture, int width, int height);
+
 } // namespace graphics

@@ -28,19 +28,21 @@ bool HostServices::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void HostServices::showError(const std::string& text) {
-    const QString message = QString::fromStdString(text);
-    if (!mainWindowShown_) {
-        waiting_.push_back(message);
-        return;
-    }
-    showMessage(message);
+    waiting_.push_back(QString::fromStdString(text));
+    if (mainWindowShown_ && !showingMessage_)
+        showWaitingMessages();
 }
 
 void HostServices::showWaitingMessages() {
-    std::vector<QString> messages;
-    messages.swap(waiting_);
-    for (const QString& message : messages)
+    // One box after another, in the order told: a message told while a box
+    // is open (its event loop runs) waits for it to close.
+    showingMessage_ = true;
+    while (!waiting_.empty()) {
+        const QString message = waiting_.front();
+        waiting_.erase(waiting_.begin());
         showMessage(message);
+    }
+    showingMessage_ = false;
 }
 
 void HostServices::showMessage(const QString& text) {

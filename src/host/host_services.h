@@ -17,7 +17,8 @@ public:
     HostServices() = default;
 
     // The window that owns the message boxes and that closeMainWindow closes.
-    // Reports made before it is first shown wait until it appears.
+    // Reports made before it is first shown wait until it appears; those made
+    // while a box is open wait for it to close.
     void setMainWindow(QWidget& window);
 
     void showError(const std::string& text) override;
@@ -33,6 +34,7 @@ private:
 
     QPointer<QWidget> mainWindow_;
     bool mainWindowShown_ = false;
+    bool showingMessage_ = false;
     std::vector<QString> waiting_;
 };
 

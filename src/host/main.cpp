@@ -11,6 +11,7 @@
 #include "host/first_frame.h"
 #include "host/host_services.h"
 #include "host/information_box.h"
+#include "host/late_thumbnails.h"
 #include "host/main_window.h"
 #include "host/picture_exchange.h"
 #include "host/rescue_announcement.h"
@@ -77,6 +78,8 @@ public:
 
     int showAndRun() {
         window_.show();
+        host::afterFirstFrame(window_.client(),
+                              [this] { host::showThumbnailsWhenRead(window_, *mainScreen_); });
         // Decoding the icon's pictures takes a good part of the start-up: the
         // window's first frame comes first, the icon follows at once.
         host::afterFirstFrame(window_.client(), [this] {

@@ -30,13 +30,13 @@ StartUpPreparation::Prepared StartUpPreparation::prepare() {
     p.face = graphics::buttonFace();
     p.screen.mainScreen = std::make_unique<app::MainScreen>(application_, pictures_);
     app::MainScreen& mainScreen = *p.screen.mainScreen;
-    // A failing step ends the start-up sequence; the window opens all the same.
-    try {
-        mainScreen.start();
-    } catch (...) {
-        p.startFailure = std::current_exception();
-    }
+    // A failing step spoils only itself; the window opens all the same. The
+    // thumbnails are shown once the window is (showThumbnailsWhenRead).
+    p.startFailures = mainScreen.beginStart();
     p.screen.client = renderClientArea(mainScreen.window());
+    // The slots' pictures are read while Qt goes on starting, in the time the
+    // processors have left.
+    mainScreen.startReadingThumbnails();
     return p;
 }
 
@@ -56,10 +56,7 @@ PreparedScreen StartUpPreparation::take() {
         graphics::setButtonFace(face);
         prepared = prepare();
     }
-    application_.handle([&] {
-        if (prepared.startFailure)
-            std::rethrow_exception(prepared.startFailure);
-    });
+    prepared.screen.mainScreen->reportStartUp(prepared.startFailures);
     return std::move(prepared.screen);
 }
 

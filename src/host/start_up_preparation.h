@@ -6,14 +6,14 @@
 #include "storage/picture_files.h"
 #include "ui/application.h"
 
-#include <exception>
 #include <future>
 #include <memory>
 #include <thread>
 
 namespace host {
 
-// The main screen, started, and its client area rendered.
+// The main screen, started but for its thumbnails (which are being read), and
+// its client area rendered.
 struct PreparedScreen {
     std::unique_ptr<app::MainScreen> mainScreen;
     graphics::Bitmap client;
@@ -31,8 +31,9 @@ public:
 
     // The prepared screen, once ready. Needs Qt started: the preparation
     // assumed the usual button face, and when the desktop's differs the screen
-    // is made again here with it. A failed start-up step is reported now, as
-    // at the event loop; the report waits for the window to show.
+    // is made again here with it. The failed start-up steps are reported now,
+    // one after another, as at the event loop; the reports wait for the window
+    // to show.
     PreparedScreen take();
 
     // Waits for the font configuration too: Qt does not read it twice, and
@@ -42,8 +43,8 @@ public:
 private:
     struct Prepared {
         PreparedScreen screen;
-        // A failing start-up step.
-        std::exception_ptr startFailure;
+        // The failing start-up steps so far, in order.
+        app::StartUpFailures startFailures;
         // The button face the previews and the client area were drawn with.
         graphics::Rgb face;
     };

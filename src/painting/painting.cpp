@@ -15,8 +15,14 @@ void Painting::ensurePicture() {
         return;
     picture_ = graphics::Bitmap::filled(areaWidth, areaHeight, graphics::colours::white.resolve());
     hasPicture_ = true;
+    fitPen();
     if (onReplaced)
         onReplaced();
+}
+
+void Painting::fitPen() {
+    mapping_ = AreaMapping(picture_.width(), picture_.height());
+    canvas_.pen.width = mapping_.penWidth(chosenWidth_);
 }
 
 void Painting::changed(const Rect& area) {
@@ -36,12 +42,13 @@ void Painting::setColour(graphics::Colour colour) {
 
 int Painting::lineWidth() {
     ensurePicture();
-    return canvas_.pen.width;
+    return chosenWidth_;
 }
 
 void Painting::setLineWidth(int width) {
     ensurePicture();
-    canvas_.pen.width = width;
+    chosenWidth_ = width;
+    canvas_.pen.width = mapping_.penWidth(width);
 }
 
 Point Painting::penPosition() {
@@ -51,7 +58,7 @@ Point Painting::penPosition() {
 
 void Painting::moveTo(Point p) {
     ensurePicture();
-    canvas_.moveTo(p);
+    canvas_.moveTo(mapping_.pixelAt(p));
 }
 
 void Painting::openStep() {
@@ -62,6 +69,7 @@ void Painting::openStep() {
 }
 
 void Painting::lineTo(Point p) {
+    // p is in picture pixels.
     openStep();
     // The history saves what the line will cover, or hands out room where the
     // thinnest pen notes the pixels it writes as it draws them.
@@ -87,14 +95,15 @@ void Painting::endStepUnlessDrawing() {
 void Painting::beginStroke(Point p) {
     ensurePicture();
     penStroke_ = true;
-    canvas_.moveTo(p);
-    lineTo(p);
+    const Point pixel = mapping_.pixelAt(p);
+    canvas_.moveTo(pixel);
+    lineTo(pixel);
 }
 
 void Painting::strokeTo(Point p) {
     ensurePicture();
     penStroke_ = true;
-    lineTo(p);
+    lineTo(mapping_.pixelAt(p));
 }
 
 void Painting::endStroke() {
@@ -103,7 +112,6 @@ void Painting::endStroke() {
 }
 
 void Painting::fingerLine(int finger, Point from, Point to) {
-    ensurePicture();
     // A stroke from the pen position drawn at the same time (the mouse's) goes
     // on from where it was.
     const Point pen = canvas_.penPos();
@@ -115,12 +123,16 @@ void Painting::fingerLine(int finger, Point from, Point to) {
 }
 
 void Painting::beginFingerStroke(int finger, Point p) {
-    fingerLine(finger, p, p);
+    ensurePicture();
+    const Point pixel = mapping_.pixelAt(p);
+    fingerLine(finger, pixel, pixel);
 }
 
 void Painting::fingerStrokeTo(int finger, Point p) {
+    ensurePicture();
+    const Point pixel = mapping_.pixelAt(p);
     const auto last = fingers_.find(finger);
-    fingerLine(finger, last != fingers_.end() ? last->second : p, p);
+    fingerLine(finger, last != fingers_.end() ? last->second : pixel, pixel);
 }
 
 void Painting::endFingerStroke(int finger) {
@@ -132,13 +144,13 @@ void Painting::clear() {
     ensurePicture();
     endStep();
     openStep();
-    history_.aboutToChange(picture_, {0, 0, areaWidth, areaHeight});
-    // The brush alone: a wide pen on the outline would spill past the area on
-    // a larger picture.
+    const int width = picture_.width(), height = picture_.height();
+    history_.aboutToChange(picture_, {0, 0, width, height});
+    // The brush alone: the pen would draw an outline.
     const graphics::Pen pen = canvas_.pen;
     canvas_.pen.style = graphics::PenStyle::Clear;
     canvas_.brush = {};
-    changed(canvas_.rectangle(0, 0, areaWidth, areaHeight));
+    changed(canvas_.rectangle(0, 0, width, height));
     canvas_.pen = pen;
     endStep();
 }
@@ -148,6 +160,7 @@ void Painting::replace(graphics::Bitmap picture) {
     history_.clear();
     picture_ = std::move(picture);
     hasPicture_ = true;
+    fitPen();
     canvas_.moveTo({0, 0});
     if (onReplaced)
         onReplaced();

@@ -4,6 +4,7 @@
 #include "graphics/canvas.h"
 #include "graphics/colour.h"
 #include "graphics/geometry.h"
+#include "painting/area_mapping.h"
 #include "painting/history.h"
 
 #include <functional>
@@ -13,17 +14,20 @@
 namespace painting {
 
 // The painting in the middle of the window: its picture, or none yet, and the
-// pen that draws on it (drawing colour, line width, pen position). Painting
-// coordinates are those of the 600 x 512 area it is shown in; a loaded picture
-// of another size is drawn on in the same coordinates.
+// pen that draws on it (drawing colour, line width, pen position). The points
+// it is given are those of the 600 x 512 area it is shown in; a picture of
+// another size fills the area stretched, and each point is drawn at the picture
+// pixel under it (AreaMapping), with a pen as wide on screen as the chosen
+// width. What it reports and remembers (changed areas, the pen position) is in
+// picture pixels.
 //
 // There may be no picture: a start whose picture file could not be read leaves
 // none. Its first use (reading or setting the pen, drawing, clearing) then
 // gives it a white picture of the area's size.
 class Painting {
 public:
-    static constexpr int areaWidth = 600;
-    static constexpr int areaHeight = 512;
+    static constexpr int areaWidth = AreaMapping::areaWidth;
+    static constexpr int areaHeight = AreaMapping::areaHeight;
 
     Painting() : canvas_(picture_) {}
     Painting(const Painting&) = delete;
@@ -46,8 +50,10 @@ public:
 
     graphics::Colour colour();
     void setColour(graphics::Colour colour);
+    // The chosen width, in area pixels.
     int lineWidth();
     void setLineWidth(int width);
+    // Where the next line starts, in picture pixels.
     graphics::Point penPosition();
     void moveTo(graphics::Point p);
 
@@ -66,8 +72,8 @@ public:
     void endFingerStroke(int finger);
     bool inStroke() const { return stepOpen_; }
 
-    // Whitens the area's part of the picture, as one step of the history; the
-    // pen stays as it is.
+    // Whitens the whole picture, as one step of the history; the picture keeps
+    // its size and form, the pen stays as it is.
     void clear();
     // Takes another picture (a slot's). Colour and width stay, the pen position
     // starts again at the top-left corner, and the history starts afresh.
@@ -95,12 +101,15 @@ public:
 
 private:
     void ensurePicture();
+    // The picture came in: points and the pen width follow its size.
+    void fitPen();
     void changed(const graphics::Rect& area);
     // Opens a step of the history unless one is open.
     void openStep();
-    // Draws a line from the pen position, recorded in the open step.
+    // Draws a line from the pen position to a picture pixel, recorded in the
+    // open step.
     void lineTo(graphics::Point p);
-    // Draws a finger's line from `from` to `to`.
+    // Draws a finger's line from `from` to `to` (picture pixels).
     void fingerLine(int finger, graphics::Point from, graphics::Point to);
     // Ends the open step, whatever still draws.
     void endStep();
@@ -121,6 +130,9 @@ private:
     bool hasPicture_ = false;
     // Holds the pen; it draws on picture_, which a replace refills in place.
     graphics::Canvas canvas_;
+    AreaMapping mapping_;
+    // The width chosen for the area; the canvas's pen has it in picture pixels.
+    int chosenWidth_ = 1;
     bool stepOpen_ = false;
     // A stroke from the pen position goes on.
     bool penStroke_ = false;

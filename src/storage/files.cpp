@@ -1,6 +1,7 @@
 #include "storage/files.h"
 
 #include "graphics/error.h"
+#include "storage/reading_file.h"
 
 #include <algorithm>
 #include <cctype>
@@ -105,12 +106,14 @@ std::string userDataFolder() {
     const char* home = std::getenv("HOME");
     if (home && home[0] == '/')
         return std::string(home) + "/.local/share/quarvel/";
-    throw graphics::Error(graphics::Message::cannotCreateFile, "quarvel");
+    throw graphics::Error(graphics::Message::noDataFolder);
 }
 
-void makeFolders(const std::string& path) {
+void makeFolders(const std::string& path, graphics::Message failure) {
     std::error_code error;
     const std::filesystem::path folder(path);
+    // Named as a folder, without the closing '/'.
+    const std::string name = folder.has_filename() ? path : folder.parent_path().string();
     if (std::filesystem::is_directory(folder, error))
         return;
     std::filesystem::path made;
@@ -119,10 +122,10 @@ void makeFolders(const std::string& path) {
         if (part.empty() || std::filesystem::is_directory(made, error))
             continue;
         if (::mkdir(made.c_str(), 0700) != 0 && errno != EEXIST)
-            throw graphics::Error(graphics::Message::cannotCreateFile, path, errno);
+            throw graphics::Error(failure, name, errno);
     }
     if (!std::filesystem::is_directory(folder, error))
-        throw graphics::Error(graphics::Message::cannotCreateFile, path, ENOTDIR);
+        throw graphics::Error(failure, name, ENOTDIR);
 }
 
 bool exists(const std::string& path) {
@@ -154,24 +157,17 @@ bool replace(const std::string& from, const std::string& to) {
 }
 
 std::vector<std::uint8_t> readAll(const std::string& path) {
-    // O_NONBLOCK: opening a pipe must not wait for a writer (it is refused below).
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
-    if (fd.get() < 0)
-        throw graphics::Error(graphics::Message::cannotOpenFile, path, errno);
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0)
-        throw graphics::Error(graphics::Message::cannotOpenFile, path, errno);
-    if (!S_ISREG(st.st_mode))
-        throw graphics::Error(graphics::Message::cannotOpenFile, path);
+    const ReadingFile file(path);
+    const int fd = file.descriptor();
     const graphics::Error tooLarge(graphics::Message::outOfResources, path);
-    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > maxFileSize)
+    if (file.size() > maxFileSize)
         throw tooLarge;
 
     std::vector<std::uint8_t> bytes;
     std::size_t got = 0;
     try {
         // One read more than the size told, so a file that grew since is noticed.
-        bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+        bytes.resize(static_cast<std::size_t>(file.size()) + 1);
         for (;;) {
             if (got == bytes.size()) {
                 if (bytes.size() > maxFileSize)
@@ -179,7 +175,7 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
                 bytes.resize(static_cast<std::size_t>(
                     std::min<std::uint64_t>(maxFileSize + 1, bytes.size() * 2)));
             }
-            const ssize_t n = ::read(fd.get(), bytes.data() + got, bytes.size() - got);
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
             if (n < 0) {
                 if (errno == EINTR)
                     continue;

@@ -4,6 +4,8 @@
 // a failure (graphics::Error) names the path exactly as it was given, with errno where a
 // system call failed.
 
+#include "graphics/error.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,13 +24,15 @@ std::string programFolder();
 
 // The program's folder in the user's data folder: $XDG_DATA_HOME/quarvel/ when that
 // is an absolute path, else $HOME/.local/share/quarvel/, ending with '/'. It is only
-// named here, not created. Throws graphics::Error(cannotCreateFile, "quarvel") when
-// neither variable gives an absolute path.
+// named here, not created. Throws graphics::Error(noDataFolder) when neither
+// variable gives an absolute path.
 std::string userDataFolder();
 
 // Creates a folder and any missing parents, new ones private to the user (0700).
-// Throws graphics::Error(cannotCreateFile, path) when it cannot.
-void makeFolders(const std::string& path);
+// Throws graphics::Error(failure, the path without its closing '/', errno) when
+// it cannot.
+void makeFolders(const std::string& path,
+                 graphics::Message failure = graphics::Message::cannotCreateFolder);
 
 // True only when a regular file (or a link to one) of that name is present; a folder
 // of that name counts as absent.

@@ -26,6 +26,10 @@ bool holdsPicture(const std::string& path);
 // the file.
 LoadedPicture readPicture(const std::string& path);
 
+// A picture file's picture shrunk (or enlarged) to size x size, read without
+// holding the whole picture where the file's form allows; throws as readPicture.
+graphics::Bitmap readThumbnail(const std::string& path, int size);
+
 // Writes the picture to the file, replacing it whole or not at all: the bytes of
 // `original` while the picture is the one read from them, else in its own form.
 void savePicture(const graphics::Bitmap& picture, const OriginalFile& original,

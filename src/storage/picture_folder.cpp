@@ -11,7 +11,7 @@ constexpr bool packagedBuild = QUARVEL_PACKAGED;
 
 std::string userPictureFolder() {
     std::string folder = storage::files::userDataFolder();
-    storage::files::makeFolders(folder);
+    storage::files::makeFolders(folder, graphics::Message::cannotCreateDataFolder);
     return folder;
 }
 

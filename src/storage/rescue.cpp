@@ -21,7 +21,7 @@ std::string stamp(std::time_t when) {
 std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original,
                            const std::string& dataFolder, std::time_t when) {
     const std::string folder = rescueFolder(dataFolder);
-    storage::files::makeFolders(folder);
+    storage::files::makeFolders(folder, graphics::Message::cannotCreateDataFolder);
     const std::string base = "LastBMP-" + stamp(when);
     return storage::files::writeNewFile(
         folder,

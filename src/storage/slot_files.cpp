@@ -11,11 +11,12 @@ std::string slotPath(const FolderSource& folder, std::size_t slot) {
     return pathOf(folder, slotFiles[slot]);
 }
 
-std::optional<graphics::Bitmap> readSlot(const FolderSource& folder, std::size_t slot) {
+std::optional<graphics::Bitmap> readSlotThumbnail(const FolderSource& folder, std::size_t slot,
+                                                  int size) {
     const std::string path = slotPath(folder, slot);
     if (!holdsPicture(path))
         return std::nullopt;
-    return readPicture(path).picture;
+    return readThumbnail(path, size);
 }
 
 std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t slot,

@@ -16,8 +16,9 @@ inline constexpr std::array<const char*, 5> slotFiles{
 
 std::string slotPath(const FolderSource& folder, std::size_t slot);
 
-// The slot's picture, or nothing for an empty slot.
-std::optional<graphics::Bitmap> readSlot(const FolderSource& folder, std::size_t slot);
+// The slot's picture shrunk to size x size, or nothing for an empty slot.
+std::optional<graphics::Bitmap> readSlotThumbnail(const FolderSource& folder, std::size_t slot,
+                                                  int size);
 
 // Parks `painting` (read from `original`, see savePicture) in the slot and gives
 // back what the slot held, or nothing when it was empty. A failure leaves both

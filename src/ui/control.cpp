@@ -1,6 +1,8 @@
 #include "ui/control.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace ui {
 
@@ -87,16 +89,21 @@ void Image::show(const graphics::Bitmap* picture) {
 graphics::Rect Image::toLocal(const graphics::Rect& r) const {
     if (!options_.stretch || !picture_)
         return r;
-    const std::int64_t pw = picture_->width(), ph = picture_->height();
-    const std::int64_t w = width(), h = height();
-    // Widened by the rounding of the nearest-neighbour mapping.
-    const auto lo = [](std::int64_t v, std::int64_t scale, std::int64_t size) {
-        return static_cast<int>(v * scale / size);
+    // Exactly the control pixels that show a picture pixel of r, so a stroke
+    // repaints nothing else. Along an axis where the picture is shown larger
+    // (or at its size) pixel t shows picture pixel t * picture / shown rounded
+    // down; where it is shown smaller, pixel t averages the picture pixels in
+    // [t, t + 1) * picture / shown.
+    const auto span = [](int from, int to, std::int64_t shown, std::int64_t picture) {
+        const auto up = [&](std::int64_t v) {
+            return static_cast<int>((v * shown + picture - 1) / picture);
+        };
+        const int first = shown >= picture ? up(from) : static_cast<int>(from * shown / picture);
+        return std::pair{first, up(to)};
     };
-    const auto hi = [](std::int64_t v, std::int64_t scale, std::int64_t size) {
-        return static_cast<int>((v * scale + size - 1) / size) + 1;
-    };
-    return {lo(r.left, w, pw), lo(r.top, h, ph), hi(r.right, w, pw), hi(r.bottom, h, ph)};
+    const auto [left, right] = span(r.left, r.right, width(), picture_->width());
+    const auto [top, bottom] = span(r.top, r.bottom, height(), picture_->height());
+    return {left, top, right, bottom};
 }
 
 void Image::setPressed(bool pressed) {

@@ -206,32 +206,79 @@ TEST_F(DrawingBoardTest, ClearingWhitensAndKeepsThePen) {
     EXPECT_EQ(paintingPixel(500, 150), black);
 }
 
-TEST_F(DrawingBoardTest, PicturesOfOtherSizesTakeStrokesAtThePointersPixel) {
-    mainScreen().painting().replace(graphics::Bitmap::filled(300, 256, white));
-    mainScreen().painting().setLineWidth(4);
-    pressOnPainting(100, 100);
-    EXPECT_EQ(paintingPixel(100, 100), black);
-    // Shown stretched: the dot appears at twice the position and size.
-    const graphics::Bitmap shown = screen();
-    EXPECT_EQ(shown.pixel(65 + 200, 65 + 200), black);
-    EXPECT_EQ(shown.pixel(65 + 197, 65 + 200), black);
-    EXPECT_EQ(shown.pixel(65 + 192, 65 + 200), white);
-    // A line across the picture's own border is drawn up to it.
-    moveOnPainting(200, 200);
-    moveOnPainting(400, 200, Held::Left);
-    EXPECT_EQ(paintingPixel(299, 200), black);
-    mainScreen().clearPainting();
-    EXPECT_EQ(countPaintingPixels(white), 300 * 256);
-    EXPECT_EQ(controls().painting.picture()->width(), 300);
+// Pictures of other sizes fill the painting stretched; ink lands under the
+// pointer, with a pen as wide on screen as on a picture of the painting's size.
+struct PictureSize {
+    int width;
+    int height;
+};
+constexpr PictureSize otherSizes[] = {{600, 512}, {300, 256}, {800, 600}, {1200, 1024}, {64, 48}};
+
+// The picture pixel under a painting point.
+Point pixelUnder(const PictureSize& size, int x, int y) {
+    return {x * size.width / 600, y * size.height / 512};
 }
 
-TEST_F(DrawingBoardTest, ClearingALargePictureWhitensOnlyItsTopLeftPart) {
-    mainScreen().painting().replace(graphics::Bitmap::filled(1200, 1024, black));
-    mainScreen().clearPainting();
-    EXPECT_EQ(paintingPixel(599, 511), white);
-    EXPECT_EQ(paintingPixel(600, 511), black);
-    EXPECT_EQ(paintingPixel(599, 512), black);
-    EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+TEST_F(DrawingBoardTest, StrokesAndDotsLandUnderThePointerOnAPictureOfAnySize) {
+    for (const PictureSize& size : otherSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        mainScreen().painting().replace(graphics::Bitmap::filled(size.width, size.height, white));
+        mainScreen().painting().setLineWidth(4);
+        pressOnPainting(100, 100);
+        release({165, 165}, PointerButton::Left);
+        const Point dot = pixelUnder(size, 100, 100);
+        EXPECT_EQ(paintingPixel(dot.x, dot.y), black);
+        pressOnPainting(200, 300);
+        moveOnPainting(500, 450, Held::Left);
+        const Point end = pixelUnder(size, 500, 450);
+        EXPECT_EQ(paintingPixel(end.x, end.y), black);
+        // Dragged on past the right edge, the line goes on to the picture's own
+        // border, and the pen follows the pointer past it.
+        moveOnPainting(700, 450, Held::Left);
+        release({765, 515}, PointerButton::Left);
+        EXPECT_EQ(paintingPixel(size.width - 1, end.y), black);
+        EXPECT_EQ(mainScreen().painting().penPosition(), pixelUnder(size, 700, 450));
+        // Over the strip below, the pen goes to the bottom edge: the picture's.
+        move({65 + 300, 65 + 512 + 10});
+        EXPECT_EQ(mainScreen().painting().penPosition(), (Point{size.width / 2, size.height}));
+        // On screen the dot is under the pointer, and about four pixels wide
+        // whatever the picture's size (a 64 x 48 picture's pixels are larger).
+        const graphics::Bitmap shown = screen();
+        EXPECT_EQ(shown.pixel(165, 165), black);
+        if (size.width >= 300) {
+            EXPECT_EQ(shown.pixel(165 + 5, 165), white);
+            EXPECT_EQ(shown.pixel(165 - 5, 165), white);
+            EXPECT_EQ(shown.pixel(165, 165 + 5), white);
+        }
+        // The line's middle is under the pointer's path too.
+        EXPECT_EQ(shown.pixel(65 + 350, 65 + 375), black);
+        EXPECT_EQ(controls().painting.picture()->width(), size.width);
+    }
+}
+
+TEST_F(DrawingBoardTest, ClearWhitensAPictureOfAnySizeWholeAndUndoBringsItBack) {
+    for (const PictureSize& size : otherSizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        // A picture of another program's, 24 bits per pixel, in stripes.
+        graphics::Bitmap picture(size.width, size.height, 24);
+        for (int y = 0; y < size.height; ++y)
+            for (int x = 0; x < size.width; ++x)
+                picture.setPixel(
+                    x, y,
+                    graphics::Rgb{static_cast<std::uint8_t>(x), 40, static_cast<std::uint8_t>(y)});
+        const graphics::Bitmap before = picture;
+        mainScreen().painting().replace(std::move(picture));
+        mainScreen().clearPainting();
+        const graphics::Bitmap& cleared = *mainScreen().painting().picture();
+        EXPECT_EQ(cleared.width(), size.width);
+        EXPECT_EQ(cleared.height(), size.height);
+        EXPECT_EQ(cleared.bitsPerPixel(), 24);
+        EXPECT_EQ(countPaintingPixels(white), size.width * size.height);
+        mainScreen().undo();
+        EXPECT_TRUE(graphics::samePixels(*mainScreen().painting().picture(), before));
+        mainScreen().redo();
+        EXPECT_EQ(countPaintingPixels(white), size.width * size.height);
+    }
 }
 
 } // namespace

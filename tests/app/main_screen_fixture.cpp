@@ -7,7 +7,7 @@ namespace apptest {
 
 void MainScreenTest::start() {
     screen_ = std::make_unique<app::MainScreen>(app, [this] { return folder.path(); });
-    app.handle([this] { screen_->start(); });
+    screen_->reportStartUp(screen_->start());
     router_ = std::make_unique<ui::PointerRouter>(screen_->window(), app);
     services.onClose = [this] { closed = screen_->closeRequested(); };
 }

@@ -2,9 +2,11 @@
 #include "main_screen_fixture.h"
 
 #include "graphics/bmp.h"
+#include "graphics/error.h"
 #include "storage/files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 
@@ -106,14 +108,15 @@ TEST_F(PersistenceTest, PicturesFromOtherProgramsKeepTheirSizeAndForm) {
         small.fillSpan(y, 0, 300, 255);
     storage::files::writeAtomically(last(), graphics::bmp::write(small));
     start();
-    pressOnPainting(100, 100);
+    pressOnPainting(100, 100); // the picture's pixel (50, 50)
     ASSERT_TRUE(close());
     const Bitmap back = readLast();
     EXPECT_EQ(back.width(), 300);
     EXPECT_EQ(back.height(), 256);
     EXPECT_EQ(back.bitsPerPixel(), 8);
     EXPECT_EQ(back.palette(), palette);
-    EXPECT_EQ(back.pixel(100, 100), black);
+    EXPECT_EQ(back.pixel(50, 50), black);
+    EXPECT_EQ(back.pixel(100, 100), white);
 }
 
 // An RLE file can only be given back as the bytes it was read from: so it is while
@@ -142,7 +145,7 @@ TEST_F(PersistenceTest, ADrawnRlePictureIsSavedUncompressedAt32Bits) {
         TempFolder fresh;
         storage::files::writeAtomically(fresh.file("LastBMP.bmp"), rle8Painting());
         app::MainScreen screen(app, [&] { return fresh.path(); });
-        app.handle([&] { screen.start(); });
+        screen.reportStartUp(screen.start());
         screen.painting().beginStroke({100, 100});
         screen.painting().endStroke();
         if (undone)
@@ -173,7 +176,7 @@ TEST_F(PersistenceTest, NoPictureToLoadMeansAWhitePaintingWithoutAMessage) {
         c.make(fresh.file("LastBMP.bmp"));
         services.errors.clear();
         app::MainScreen screen(app, [&] { return fresh.path(); });
-        app.handle([&] { screen.start(); });
+        screen.reportStartUp(screen.start());
         EXPECT_TRUE(services.errors.empty());
         EXPECT_EQ(screen.painting().picture()->width(), 600);
         EXPECT_EQ(screen.painting().picture()->pixel(599, 511), white);
@@ -181,19 +184,93 @@ TEST_F(PersistenceTest, NoPictureToLoadMeansAWhitePaintingWithoutAMessage) {
     }
 }
 
-TEST_F(PersistenceTest, ADamagedFileIsReportedAndEndsTheStartUp) {
+// A damaged file spoils only itself: each is reported in the start-up's order,
+// and the rest of the start-up runs all the same.
+TEST_F(PersistenceTest, DamagedFilesAreReportedInTurnAndTheWindowComesUpWhole) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"text", "Just some text, not a picture.", "Bitmap image is not valid."},
+        {"five bytes", std::string("BM\0\0\0", 5), "Stream read error."},
+        {"a PNG file", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24),
+         "Bitmap image is not valid."},
+    };
+    const Bitmap slot4 = Bitmap::filled(600, 512, graphics::Rgb{0, 0, 255});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.errors.clear();
+        std::ofstream(last(), std::ios::binary) << c.bytes;
+        std::ofstream(folder.file("BMP2.bmp"), std::ios::binary) << c.bytes;
+        storage::files::writeAtomically(folder.file("BMP4.bmp"), graphics::bmp::write(slot4));
+        start();
+        EXPECT_EQ(services.errors, (std::vector<std::string>{c.message, c.message}));
+        // The usual pen, its swatch marked, the previews drawn.
+        EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
+        EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
+        EXPECT_EQ(controls().swatches[blackSwatch]->penColour(),
+                  app::swatchTable[blackSwatch].highlight);
+        for (const ui::Image* preview : controls().previews)
+            EXPECT_TRUE(preview->picture() != nullptr);
+        // Every thumbnail shows: the damaged slot's white, slot 4's blue.
+        for (const ui::Image* thumbnail : controls().thumbnails)
+            ASSERT_TRUE(thumbnail->picture() != nullptr);
+        EXPECT_EQ(controls().thumbnails[1]->picture()->pixel(30, 30), white);
+        EXPECT_EQ(controls().thumbnails[3]->picture()->pixel(30, 30), (graphics::Rgb{0, 0, 255}));
+        // The painting starts white; the first line is four pixels wide.
+        EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+        pressOnPainting(10, 10);
+        EXPECT_EQ(paintingPixel(8, 10), black);
+        EXPECT_EQ(paintingPixel(11, 10), black);
+        // The damaged files stay as they are until the close writes the painting.
+        EXPECT_EQ(storage::files::readAll(last()).size(), c.bytes.size());
+        ASSERT_TRUE(close());
+        EXPECT_EQ(readLast().pixel(10, 10), black);
+        const Bytes slot2 = storage::files::readAll(folder.file("BMP2.bmp"));
+        EXPECT_EQ(std::string(slot2.begin(), slot2.end()), c.bytes);
+    }
+}
+
+// The window may show the painting before the thumbnails: the start-up in its
+// parts, the slots' failures told after the painting's, in slot order.
+TEST_F(PersistenceTest, TheThumbnailsFollowThePaintingAndTheirFailuresAfterIts) {
     std::ofstream(last()) << "Just some text, not a picture.";
-    start();
+    std::ofstream(folder.file("BMP5.bmp"), std::ios::binary) << std::string("BM\0", 3);
+    std::ofstream(folder.file("BMP3.bmp")) << "not a picture either";
+    app::MainScreen screen(app, [&] { return folder.path(); });
+    screen.reportStartUp(screen.beginStart());
     EXPECT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
-    // The steps after the load did not run: default pen, nothing marked.
-    EXPECT_EQ(mainScreen().painting().lineWidth(), 1);
-    EXPECT_EQ(controls().swatches[blackSwatch]->penColour(), graphics::colours::black);
-    EXPECT_FALSE(controls().previews[0]->picture() != nullptr);
-    EXPECT_FALSE(controls().thumbnails[0]->picture() != nullptr);
-    // The painting still works, and the damaged file stays until a close.
-    pressOnPainting(10, 10);
-    EXPECT_EQ(paintingPixel(10, 10), black);
-    EXPECT_EQ(fs::file_size(last()), 30u);
+    EXPECT_EQ(screen.painting().lineWidth(), 4);
+    EXPECT_TRUE(screen.controls().previews[0]->picture() != nullptr);
+    for (const ui::Image* thumbnail : screen.controls().thumbnails)
+        EXPECT_TRUE(thumbnail->picture() == nullptr) << "not read yet";
+    EXPECT_FALSE(screen.thumbnailsRead());
+    screen.startReadingThumbnails();
+    screen.reportStartUp(screen.finishStart());
+    EXPECT_EQ(services.errors,
+              (std::vector<std::string>{"Bitmap image is not valid.", "Bitmap image is not valid.",
+                                        "Stream read error."}));
+    for (const ui::Image* thumbnail : screen.controls().thumbnails)
+        EXPECT_EQ(thumbnail->picture()->pixel(10, 10), white);
+}
+
+// A pictures' folder that cannot be made fails every file in it: one message
+// tells it, and the window still comes up whole.
+TEST_F(PersistenceTest, AFailingFolderIsReportedOnce) {
+    app::MainScreen screen(app, []() -> std::string {
+        throw graphics::Error(graphics::Message::cannotCreateDataFolder, "/data/quarvel", EACCES);
+    });
+    screen.reportStartUp(screen.start());
+    EXPECT_EQ(services.errors,
+              std::vector<std::string>{
+                  "Cannot create folder /data/quarvel: Permission denied. Quarvel keeps its "
+                  "pictures there: make sure you may write to it, or set XDG_DATA_HOME to a "
+                  "folder you may write to."});
+    EXPECT_EQ(screen.painting().lineWidth(), 4);
+    for (const ui::Image* thumbnail : screen.controls().thumbnails)
+        EXPECT_TRUE(thumbnail->picture() != nullptr);
 }
 
 TEST_F(PersistenceTest, AFolderThatCannotBeWrittenDoesNotTrapTheProgram) {

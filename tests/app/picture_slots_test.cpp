@@ -58,11 +58,13 @@ TEST_F(PictureSlotsTest, SwappingAnEmptySlotParksThePaintingAndStartsAWhiteOne) 
     EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::red);
     EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
-    // The thumbnail shows the parked painting, shrunk to 64 by 64 on screen:
-    // the dot covers most of the thumbnail pixel at its centre.
-    EXPECT_EQ(controls().thumbnails[2]->picture()->pixel(300, 256),
-              graphics::colours::red.resolve());
+    // The thumbnail keeps the parked painting shrunk to 64 by 64, as it shows
+    // on screen: the dot covers most of the thumbnail pixel at its centre.
+    const Bitmap& thumbnail = *controls().thumbnails[2]->picture();
+    EXPECT_EQ(thumbnail.width(), 64);
+    EXPECT_EQ(thumbnail.height(), 64);
     const graphics::Rgb shown = screen().pixel(65 + 268 + 32, 32);
+    EXPECT_EQ(thumbnail.pixel(32, 32), shown);
     EXPECT_EQ(shown.r, 255);
     EXPECT_LT(shown.g, 128);
     EXPECT_EQ(shown.g, shown.b);
@@ -71,10 +73,12 @@ TEST_F(PictureSlotsTest, SwappingAnEmptySlotParksThePaintingAndStartsAWhiteOne) 
 
 TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
     Bitmap parked = Bitmap::filled(600, 512, white);
-    parked.setPixel(5, 5, graphics::Rgb{0, 0, 255});
+    for (int y = 0; y < 40; ++y)
+        parked.fillSpan(y, 0, 40, parked.encode(graphics::Rgb{0, 0, 255}));
     writePicture(slotFile(1), parked);
     start();
-    EXPECT_EQ(controls().thumbnails[0]->picture()->pixel(5, 5), (graphics::Rgb{0, 0, 255}));
+    EXPECT_EQ(controls().thumbnails[0]->picture()->pixel(2, 2), (graphics::Rgb{0, 0, 255}));
+    EXPECT_EQ(controls().thumbnails[0]->picture()->pixel(6, 6), white);
     move({699, 65 + 256 + 5}); // Green
     drawMark(100, 100);
     moveOnPainting(200, 200);
@@ -114,21 +118,21 @@ TEST_F(PictureSlotsTest, APictureOfAnotherSizeComesInAtItsOwnSize) {
     EXPECT_EQ(painting().height(), 600);
     EXPECT_TRUE(samePixels(readBack(slotFile(4)), drawn));
     // A larger painting parked in an empty slot goes whole; the clear after it
-    // whitens only the top-left part.
+    // whitens it whole, keeping its size.
     mainScreen().swapSlot(1);
     EXPECT_EQ(readBack(slotFile(2)).width(), 800);
-    EXPECT_EQ(paintingPixel(599, 511), white);
-    EXPECT_EQ(paintingPixel(700, 550), (graphics::Rgb{0, 128, 0}));
+    EXPECT_EQ(painting().width(), 800);
+    EXPECT_EQ(countPaintingPixels(white), 800 * 600);
 }
 
 TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     { std::ofstream(slotFile(2)) << "this is not a picture at all"; }
     start();
-    // The thumbnail of slot 2 and those after it are not loaded.
+    // The thumbnail of slot 2 shows white, the others as they are.
     ASSERT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
-    EXPECT_TRUE(controls().thumbnails[0]->picture() != nullptr);
-    EXPECT_FALSE(controls().thumbnails[1]->picture() != nullptr);
-    EXPECT_FALSE(controls().thumbnails[4]->picture() != nullptr);
+    for (const ui::Image* t : controls().thumbnails)
+        ASSERT_TRUE(t->picture() != nullptr);
+    EXPECT_EQ(controls().thumbnails[1]->picture()->pixel(20, 20), white);
     drawMark(20, 20);
     const Bitmap drawn = painting();
     move({65 + 412 + 5, 600}); // width 16
@@ -142,7 +146,7 @@ TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     std::getline(in, text);
     EXPECT_EQ(text, "this is not a picture at all");
     EXPECT_TRUE(samePixels(readBack(folder.file("TempBMP.bmp")), drawn));
-    EXPECT_FALSE(controls().thumbnails[1]->picture() != nullptr);
+    EXPECT_EQ(controls().thumbnails[1]->picture()->pixel(20, 20), white);
 }
 
 TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen) {
@@ -166,7 +170,7 @@ TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen
         services.errors.clear();
         services.cursorChanges.clear();
         app::MainScreen screen(app, [&] { return fresh.path(); });
-        app.handle([&] { screen.start(); });
+        screen.reportStartUp(screen.start());
         screen.painting().beginStroke({40, 40});
         const Bitmap drawn = *screen.painting().picture();
         app.handle([&] { screen.swapSlot(2); });

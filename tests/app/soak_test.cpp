@@ -370,6 +370,11 @@ private:
     std::optional<PointerButton> doubleClick_;
 };
 
+// A thumbnail keeps only the picture it shows.
+Bitmap thumbnailOf(const Bitmap& picture) {
+    return graphics::scaledTo(picture, app::thumbnailSize, app::thumbnailSize);
+}
+
 // Same size, format and pixel bytes.
 bool samePicture(const Bitmap& a, const Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height() ||
@@ -559,7 +564,7 @@ private:
         EXPECT_TRUE(samePicture(painting(), known_)) << "slot " << slot + 1 << " swapped in wrong";
         EXPECT_TRUE(samePicture(readBack(folder.file(storage::slotFiles[slot])), *parked))
             << storage::slotFiles[slot] << " does not hold the parked painting";
-        EXPECT_TRUE(samePicture(*controls().thumbnails[slot]->picture(), *parked))
+        EXPECT_TRUE(samePicture(*controls().thumbnails[slot]->picture(), thumbnailOf(*parked)))
             << "thumbnail " << slot + 1;
         for (std::size_t s = 0; s < slotTable.size(); ++s)
             EXPECT_EQ(fs::exists(folder.file(storage::slotFiles[s])), slots_[s].has_value())
@@ -574,7 +579,8 @@ private:
             const Bitmap& thumbnail = *controls().thumbnails[s]->picture();
             const std::string file = folder.file(storage::slotFiles[s]);
             if (slots_[s]) {
-                EXPECT_TRUE(samePicture(thumbnail, *slots_[s])) << "thumbnail " << s + 1;
+                EXPECT_TRUE(samePicture(thumbnail, thumbnailOf(*slots_[s])))
+                    << "thumbnail " << s + 1;
                 EXPECT_TRUE(samePicture(readBack(file), *slots_[s])) << file;
             } else {
                 EXPECT_TRUE(samePicture(thumbnail, whiteThumbnail_)) << "thumbnail " << s + 1;

@@ -143,7 +143,7 @@ TEST(SaveCopy, AFileWhereTheFolderShouldBeGivesTheMessage) {
         host::saveCopy(quarters(4, 4), qt(pictures.file("Quarvel")), QDateTime::currentDateTime());
         FAIL() << "saved into a file";
     } catch (const graphics::Error& failure) {
-        EXPECT_EQ(failure.message(), graphics::Message::cannotCreateFile);
+        EXPECT_EQ(failure.message(), graphics::Message::cannotCreateFolder);
         EXPECT_NE(graphics::failureText(failure).find(pictures.file("Quarvel")), std::string::npos);
     }
 }

@@ -77,7 +77,7 @@ class TouchAndPenDrawingTest : public ::testing::Test {
 protected:
     TouchAndPenDrawingTest() {
         // As the program starts: the start-up sequence first, then the window.
-        app.handle([this] { screen.start(); });
+        screen.reportStartUp(screen.start());
         window = std::make_unique<host::MainWindow>(screen.window(), app, router,
                                                     [this] { return screen.closeRequested(); });
         window->show();

@@ -165,10 +165,18 @@ TEST(Files, UserDataFolderFollowsXdgThenHome) {
     for (const Case& c : cases) {
         ScopedEnv data("XDG_DATA_HOME", c.dataHome);
         ScopedEnv home("HOME", c.home);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(files::userDataFolder(), c.expected);
-        else
-            EXPECT_THROW(files::userDataFolder(), graphics::Error);
+            continue;
+        }
+        try {
+            files::userDataFolder();
+            ADD_FAILURE() << "no failure";
+        } catch (const graphics::Error& e) {
+            EXPECT_EQ(graphics::failureText(e),
+                      "Cannot tell where to keep the pictures. Set HOME or XDG_DATA_HOME to a "
+                      "folder given from the root, such as /home/name");
+        }
     }
 }
 
@@ -181,7 +189,23 @@ TEST(Files, MakeFoldersCreatesPrivateParents) {
     ASSERT_EQ(::stat((t / "a/b").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     writeFile(t / "file", "x");
-    EXPECT_THROW(files::makeFolders(t / "file/sub"), graphics::Error);
+    // A folder that cannot be made is named as a folder, with the reason; the
+    // program's own data folder also says what to do.
+    const std::string failed = "Cannot create folder " + t / "file/sub" + ": Not a directory";
+    const std::string dataAdvice = ". Quarvel keeps its pictures there: make sure you may write "
+                                   "to it, or set XDG_DATA_HOME to a folder you may write to";
+    for (const std::string& path : {t / "file/sub/", t / "file/sub"}) {
+        for (const auto& [message, text] :
+             {std::pair{graphics::Message::cannotCreateFolder, failed},
+              std::pair{graphics::Message::cannotCreateDataFolder, failed + dataAdvice}}) {
+            try {
+                files::makeFolders(path, message);
+                ADD_FAILURE() << "no failure";
+            } catch (const graphics::Error& e) {
+                EXPECT_EQ(graphics::failureText(e), text);
+            }
+        }
+    }
 }
 
 TEST(Files, ExistsOnlyForRegularFiles) {

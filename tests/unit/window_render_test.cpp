@@ -107,4 +107,44 @@ TEST(WindowTest, AnOpaquePictureIsPaintedAloneWhereItHidesTheRepaint) {
     }
 }
 
+// A change to a stretched picture repaints exactly the screen pixels that show
+// the changed pixels: those that change, whether the picture is shown larger,
+// smaller, at its size or both at once.
+TEST(WindowTest, AChangedPictureRepaintsExactlyTheScreenPixelsThatShowIt) {
+    struct Case {
+        int width, height;
+        Rect changed;
+    };
+    const Case cases[] = {
+        {50, 40, {10, 10, 11, 11}},       {50, 40, {0, 0, 50, 40}},
+        {50, 40, {49, 39, 50, 40}},       {100, 80, {33, 17, 34, 30}},
+        {400, 320, {0, 0, 1, 1}},         {400, 320, {201, 99, 206, 100}},
+        {400, 320, {397, 317, 400, 320}}, {300, 40, {150, 7, 151, 8}},
+        {30, 333, {29, 100, 30, 101}},    {4000, 3000, {1234, 2345, 1240, 2349}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        ui::Window window{"W", "test", 140, 120};
+        auto& image = window.add<ui::Image>("Picture", Rect::ofSize(20, 20, 100, 80),
+                                            ui::Cursor::Arrow, ui::Image::Options{.stretch = true});
+        Bitmap picture = Bitmap::filled(c.width, c.height, {255, 255, 255});
+        image.show(&picture);
+        Bitmap before(140, 120, 32);
+        ui::renderWindow(window, before, {0, 0, 140, 120});
+        std::vector<Rect> asked;
+        window.setRepaintListener([&](const Rect& r) { asked.push_back(r); });
+        for (int y = c.changed.top; y < c.changed.bottom; ++y)
+            picture.fillSpan(y, c.changed.left, c.changed.right, picture.encode({0, 0, 0}));
+        image.pictureChanged(c.changed);
+        Bitmap after(140, 120, 32);
+        ui::renderWindow(window, after, {0, 0, 140, 120});
+        Rect differs;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 140; ++x)
+                if (before.pixel(x, y) != after.pixel(x, y))
+                    differs = differs.united({x, y, x + 1, y + 1});
+        EXPECT_EQ(asked, std::vector<Rect>{differs});
+    }
+}
+
 } // namespace

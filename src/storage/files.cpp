@@ -72,6 +72,12 @@ mode_t currentUmask() {
     return 022;
 }
 
+// The name template of a temporary for `name` in the folder, with the mark that no
+// file of the user's carries, so that the clean-up can never take one of theirs.
+std::string temporaryTemplate(const std::string& folderPrefix, const std::string& name) {
+    return folderPrefix + "." + name + temporaryMark + "XXXXXX";
+}
+
 int renameNoReplaceSyscall(const char* from, const char* to) {
     return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
@@ -277,8 +283,8 @@ std::optional<Refusal> replaceWholeFile(const std::string& target, const struct 
     const std::string folderPrefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
     if (name.size() > 200)
-        name.resize(200); // leave room for ".", ".XXXXXX" within NAME_MAX
-    std::string temporary = folderPrefix + "." + name + ".XXXXXX";
+        name.resize(200); // leave room for ".", the mark and "XXXXXX" within NAME_MAX
+    std::string temporary = temporaryTemplate(folderPrefix, name);
     const int raw = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (raw < 0) {
         const int error = errno;
@@ -387,7 +393,7 @@ std::string writeNewFile(const std::string& folder, const std::function<std::str
                          std::span<const std::uint8_t> bytes) {
     using graphics::Message;
     const std::string first = folder + nameFor(1);
-    std::string temporary = folder + "." + nameFor(1) + ".XXXXXX";
+    std::string temporary = temporaryTemplate(folder, nameFor(1));
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC)); // mode 0600
     if (fd.get() < 0)
         throw graphics::Error(Message::cannotCreateFile, first, errno);
@@ -415,14 +421,17 @@ void removeStaleTemporaries(const std::string& folder, std::span<const std::stri
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
+    const std::string mark = temporaryMark;
     const auto ours = [&](const std::string& entry) {
-        constexpr std::size_t suffix = 7; // "." and the six characters mkostemp chose
-        if (entry.size() < 2 + suffix || entry[0] != '.' || entry[entry.size() - suffix] != '.')
+        constexpr std::size_t random = 6; // the characters mkostemp chose
+        const std::size_t suffix = mark.size() + random;
+        if (entry.size() < 2 + suffix || entry[0] != '.' ||
+            entry.compare(entry.size() - suffix, mark.size(), mark) != 0)
             return false;
         const std::string name = entry.substr(1, entry.size() - 1 - suffix);
         if (std::find(names.begin(), names.end(), name) == names.end())
             return false;
-        return std::all_of(entry.end() - (suffix - 1), entry.end(),
+        return std::all_of(entry.end() - random, entry.end(),
                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     };
     std::vector<std::string> stale;
@@ -430,10 +439,13 @@ void removeStaleTemporaries(const std::string& folder, std::span<const std::stri
         if (ours(entry->d_name))
             stale.emplace_back(entry->d_name);
     ::closedir(dir);
+    // Another user's file is theirs, whatever its name: a shared folder may hold
+    // their save in progress.
+    const uid_t user = ::geteuid();
     for (const std::string& name : stale) {
         const std::string path = folder + name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == user)
             ::unlink(path.c_str());
     }
 }

@@ -53,7 +53,8 @@ bool replace(const std::string& from, const std::string& to);
 std::vector<std::uint8_t> readAll(const std::string& path);
 
 // Replaces the file's whole content, finding a way where one exists:
-//  1. atomically: writes a temporary file in the target's folder (".<name>.XXXXXX"),
+//  1. atomically: writes a temporary file in the target's folder
+//     (".<name>.quarvel-save-XXXXXX"),
 //     flushes it to disk, renames it over the target and flushes the folder. A new
 //     file gets mode 0666 less the umask; a replaced file keeps its mode and, when
 //     running as root, its owner and group.
@@ -80,9 +81,14 @@ inline constexpr int maxNameAttempts = 1000;
 std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
                          std::span<const std::uint8_t> bytes);
 
-// Removes what a save killed midway leaves behind: regular files in `folder` (ending
-// with '/') named "." + one of `names` + "." + six letters or digits, the form of
-// writeAtomically's temporaries. Nothing else is touched; never throws.
+// What our temporaries carry between the name of the file they stand for and the
+// six letters or digits mkostemp chooses; no file of the user's is named so.
+inline constexpr const char* temporaryMark = ".quarvel-save-";
+
+// Removes what a save killed midway leaves behind: regular files of the user's own
+// in `folder` (ending with '/') named "." + one of `names` + temporaryMark + six
+// letters or digits, the form of our temporaries. Nothing else is touched; never
+// throws.
 void removeStaleTemporaries(const std::string& folder, std::span<const std::string> names);
 
 // Test seam: the low-level write that writeAtomically calls for the file's bytes

@@ -13,9 +13,12 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -158,13 +161,18 @@ TEST_F(QuarvelWindow, ASecondStartInTheSameFolderEndsAtOnceAndAKilledFirstBlocks
 
 TEST_F(QuarvelWindow, TemporariesOfAKilledSaveAreGoneAfterTheNextStart) {
     ProgramFolder folder;
-    std::ofstream(folder.file(".LastBMP.bmp.Ab12Cd")) << "half a painting";
-    std::ofstream(folder.file(".BMP3.bmp.zz99ZZ")) << "half a slot";
-    std::ofstream(folder.file(".notes.txt.Ab12Cd")) << "not ours";
+    const std::vector<std::pair<std::string, bool>> files{
+        {".LastBMP.bmp.quarvel-save-Ab12Cd", false}, // half a painting
+        {".BMP3.bmp.quarvel-save-zz99ZZ", false},    // half a slot
+        {".notes.txt.quarvel-save-Ab12Cd", true},    // not one of our files
+        {".LastBMP.bmp.backup", true},               // the user's own
+        {".BMP3.bmp.copy01", true},
+    };
+    for (const auto& [name, kept] : files)
+        std::ofstream(folder.file(name)) << "content";
     Quarvel program(*x, folder);
-    EXPECT_FALSE(fs::exists(folder.file(".LastBMP.bmp.Ab12Cd")));
-    EXPECT_FALSE(fs::exists(folder.file(".BMP3.bmp.zz99ZZ")));
-    EXPECT_TRUE(fs::exists(folder.file(".notes.txt.Ab12Cd")));
+    for (const auto& [name, kept] : files)
+        EXPECT_EQ(fs::exists(folder.file(name)), kept) << name;
     program.chooseExitFromFileMenu();
     expectCleanExit(program);
 }

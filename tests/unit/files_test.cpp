@@ -511,7 +511,7 @@ TEST(FilesWrite, TemporaryNameIsHiddenAndNamedAfterTheTarget) {
         return static_cast<long>(::write(fd, data, size));
     });
     files::writeAtomically(path, bytesOf("x"));
-    EXPECT_EQ(seen.rfind(".BMP3.bmp.", 0), 0u) << seen;
+    EXPECT_EQ(seen.rfind(".BMP3.bmp.quarvel-save-", 0), 0u) << seen;
     EXPECT_EQ(t.names(), std::set<std::string>{"BMP3.bmp"});
 }
 
@@ -782,30 +782,47 @@ TEST(FilesStaleTemporaries, OnlyOursAreRemoved) {
         bool removed;
     };
     const Case cases[] = {
-        {".LastBMP.bmp.a1B2c3", true},
-        {".BMP5.bmp.XXXXXX", true},
-        {".TempBMP.bmp.000000", true},
+        {".LastBMP.bmp.quarvel-save-a1B2c3", true},
+        {".BMP5.bmp.quarvel-save-XXXXXX", true},
+        {".TempBMP.bmp.quarvel-save-000000", true},
         {"LastBMP.bmp", false},
         {"BMP1.bmp", false},
-        {".LastBMP.bmp.a1B2c", false},   // five characters
-        {".LastBMP.bmp.a1B2c3d", false}, // seven
-        {".LastBMP.bmp.a1-2c3", false},  // not a letter or digit
-        {".BMP2.bmp.a1B2c3", false},     // not one of the names given
-        {".other.bmp.a1B2c3", false},
-        {"LastBMP.bmp.a1B2c3", false},  // not hidden
-        {".lastbmp.bmp.a1B2c3", false}, // names are case-sensitive
+        {".LastBMP.bmp.backup", false}, // the user's own hidden files, shaped
+        {".BMP1.bmp.copy01", false},    // like the temporaries of old
+        {".LastBMP.bmp.a1B2c3", false},
+        {".LastBMP.bmp.quarvel-save-a1B2c", false},   // five characters
+        {".LastBMP.bmp.quarvel-save-a1B2c3d", false}, // seven
+        {".LastBMP.bmp.quarvel-save-a1-2c3", false},  // not a letter or digit
+        {".LastBMP.bmp.quarvel-copy-a1B2c3", false},  // another mark
+        {".BMP2.bmp.quarvel-save-a1B2c3", false},     // not one of the names given
+        {".other.bmp.quarvel-save-a1B2c3", false},
+        {"LastBMP.bmp.quarvel-save-a1B2c3", false},  // not hidden
+        {".lastbmp.bmp.quarvel-save-a1B2c3", false}, // names are case-sensitive
         {".bashrc", false},
     };
     TempFolder t;
     for (const Case& c : cases)
         writeFile(t / c.name, "x");
-    ASSERT_EQ(::mkdir((t / ".BMP1.bmp.abcdef").c_str(), 0755), 0); // a folder: kept
+    ASSERT_EQ(::mkdir((t / ".BMP1.bmp.quarvel-save-abcdef").c_str(), 0755), 0); // a folder: kept
     files::removeStaleTemporaries(t.path(), ourNames);
     const std::set<std::string> left = t.names();
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name), c.removed ? 0u : 1u) << c.name;
-    EXPECT_EQ(left.count(".BMP1.bmp.abcdef"), 1u);
+    EXPECT_EQ(left.count(".BMP1.bmp.quarvel-save-abcdef"), 1u);
     files::removeStaleTemporaries(t / "missing/", ourNames); // no folder: nothing happens
+}
+
+// A folder shared with another user may hold their save in progress.
+TEST(FilesStaleTemporaries, AnotherUsersTemporaryIsKept) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    TempFolder t;
+    const std::string theirs = t / ".BMP1.bmp.quarvel-save-Ab12Cd";
+    writeFile(theirs, "their half-saved slot");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    writeFile(t / ".LastBMP.bmp.quarvel-save-Ab12Cd", "ours");
+    files::removeStaleTemporaries(t.path(), ourNames);
+    EXPECT_EQ(t.names(), std::set<std::string>{".BMP1.bmp.quarvel-save-Ab12Cd"});
 }
 
 // A save killed at any moment leaves the old file whole; the temporary it leaves

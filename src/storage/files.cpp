@@ -21,6 +21,9 @@
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
 
 namespace storage::files {
 
@@ -76,6 +79,23 @@ mode_t currentUmask() {
 // file of the user's carries, so that the clean-up can never take one of theirs.
 std::string temporaryTemplate(const std::string& folderPrefix, const std::string& name) {
     return folderPrefix + "." + name + temporaryMark + "XXXXXX";
+}
+
+void syncFolder(const std::string& folderPrefix) {
+    // Makes a rename durable. Some file systems cannot sync a folder; the new
+    // content is in place either way, so a failure here is not reported.
+    const std::string folder = folderPrefix.empty() ? std::string(".") : folderPrefix;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// The folder part of a path, ending with '/', or "" for a bare name.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 int renameNoReplaceSyscall(const char* from, const char* to) {
@@ -157,6 +177,20 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 
 bool replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool isPlainFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool exchange(const std::string& first, const std::string& second) {
+    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    syncFolder(folderOf(first));
+    if (folderOf(second) != folderOf(first))
+        syncFolder(folderOf(second));
+    return true;
 }
 
 std::vector<std::uint8_t> readAll(const std::string& path) {
@@ -250,17 +284,6 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void syncFolder(const std::string& folderPrefix) {
-    // Makes a rename durable. Some file systems cannot sync a folder; the new
-    // content is in place either way, so a failure here is not reported.
-    const std::string folder = folderPrefix.empty() ? std::string(".") : folderPrefix;
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 // A refusal of the folder (no permission to add or replace a name, no room or quota
 // for a second copy) that rewriting the existing file in place may get around.
 bool folderRefused(int error) {
@@ -279,9 +302,8 @@ std::optional<Refusal> replaceWholeFile(const std::string& target, const struct 
                                         std::span<const std::uint8_t> bytes,
                                         const std::string& path) {
     using graphics::Message;
-    const std::size_t slash = target.rfind('/');
-    const std::string folderPrefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folderPrefix = folderOf(target);
+    std::string name = target.substr(folderPrefix.size());
     if (name.size() > 200)
         name.resize(200); // leave room for ".", the mark and "XXXXXX" within NAME_MAX
     std::string temporary = temporaryTemplate(folderPrefix, name);

@@ -45,6 +45,14 @@ bool renameNoReplace(const std::string& from, const std::string& to);
 // Renames a file over the target atomically (rename()). False on failure; never throws.
 bool replace(const std::string& from, const std::string& to);
 
+// True only for a regular file itself, not a link to one.
+bool isPlainFile(const std::string& path);
+
+// Exchanges the names of two files in one atomic step (renameat2 with RENAME_EXCHANGE),
+// made durable. False when it cannot (one missing, a file system without exchange, ...),
+// and then nothing changed; never throws.
+bool exchange(const std::string& first, const std::string& second);
+
 // Reads a whole regular file.
 // Throws graphics::Error: cannotOpenFile when it cannot be opened or is not a regular
 // file (a folder, a device, a pipe); streamReadError on a read error; outOfResources

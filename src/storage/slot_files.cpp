@@ -4,6 +4,7 @@
 #include "storage/files.h"
 
 #include <cerrno>
+#include <filesystem>
 
 namespace storage {
 
@@ -18,17 +19,50 @@ std::optional<graphics::Bitmap> readSlot(const FolderSource& folder, std::size_t
     return readPicture(path).picture;
 }
 
+namespace {
+
+// The swap where the folder can exchange two names at once: the painting is saved as
+// LastBMP.bmp (the state of a close), then one atomic exchange gives each picture the
+// other's file, or, into an empty slot, one rename parks it and leaves no LastBMP.bmp
+// (a white painting). A kill at any moment leaves the state before the swap or after.
+bool swapByRenaming(const std::string& last, const std::string& path, bool slotFilled,
+                    const graphics::Bitmap& painting, const OriginalFile& original) {
+    // Only plain files change names: a link is written through, never moved.
+    const auto plainOrAbsent = [](const std::string& file) {
+        const auto type = std::filesystem::symlink_status(file).type();
+        return type == std::filesystem::file_type::not_found ||
+               type == std::filesystem::file_type::regular;
+    };
+    if (!plainOrAbsent(last) || !plainOrAbsent(path))
+        return false;
+    savePicture(painting, original, last);
+    return slotFilled ? files::exchange(last, path) : files::replace(last, path);
+}
+
+} // namespace
+
 std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t slot,
                                       const graphics::Bitmap& painting,
                                       const OriginalFile& original) {
     const std::string path = slotPath(folder, slot);
-    if (!holdsPicture(path)) {
+    const std::string last = pathOf(folder, lastPictureFile);
+    const bool slotFilled = holdsPicture(path);
+    // Read before anything is written: a slot that cannot be read changes nothing.
+    std::optional<LoadedPicture> fromSlot;
+    if (slotFilled)
+        fromSlot = readPicture(path);
+    if (swapByRenaming(last, path, slotFilled, painting, original))
+        return fromSlot;
+    // Elsewhere, each step replaces one file whole and every picture stays in a
+    // file: the painting parked beside the slot, the slot's picture saved as the
+    // painting, then the parked painting renamed into the slot.
+    if (!fromSlot) {
         savePicture(painting, original, path);
         return std::nullopt;
     }
     const std::string parked = pathOf(folder, swapFile);
     savePicture(painting, original, parked);
-    LoadedPicture fromSlot = readPicture(path);
+    savePicture(fromSlot->picture, fromSlot->original, last);
     if (!files::replace(parked, path))
         throw graphics::Error(graphics::Message::cannotCreateFile, path, errno);
     return fromSlot;

@@ -87,6 +87,8 @@ TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
     // A new picture: its pen position starts at the origin.
     EXPECT_EQ(mainScreen().painting().penPosition(), (graphics::Point{0, 0}));
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
+    // The new painting is on disk at once, not only at the close.
+    EXPECT_TRUE(samePixels(readBack(folder.file("LastBMP.bmp")), parked));
     // Twice in a row puts everything back.
     mainScreen().swapSlot(0);
     EXPECT_TRUE(samePixels(painting(), drawn));
@@ -141,7 +143,7 @@ TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "this is not a picture at all");
-    EXPECT_TRUE(samePixels(readBack(folder.file("TempBMP.bmp")), drawn));
+    EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
     EXPECT_FALSE(controls().thumbnails[1]->picture() != nullptr);
 }
 
@@ -152,7 +154,7 @@ TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen
         const char* blockedName; // a folder standing where a file must be written
     };
     const Case cases[] = {
-        {"filled slot, the swap file cannot be written", true, "TempBMP.bmp"},
+        {"filled slot, the painting's file cannot be written", true, "LastBMP.bmp"},
         {"empty slot, the slot file cannot be written", false, "BMP3.bmp"},
     };
     for (const Case& c : cases) {

@@ -387,7 +387,8 @@ void rewriteInPlace(const std::string& target, std::span<const std::uint8_t> byt
 
 } // namespace
 
-void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                     const WholeCopy& keepWholeCopy) {
     using graphics::Message;
     const std::string target = finalTarget(path);
 
@@ -408,10 +409,34 @@ void writeAtomically(const std::string& path, std::span<const std::uint8_t> byte
         return;
     if (!present || !refusal->tryInPlace)
         throw refusal->failure;
+    std::optional<std::string> copy;
+    if (keepWholeCopy) {
+        try {
+            copy = keepWholeCopy(bytes);
+        } catch (const std::exception&) {
+            // No room elsewhere either: rewriting in place is the only way left.
+        }
+    }
     rewriteInPlace(target, bytes, path);
+    if (copy)
+        ::unlink(copy->c_str());
 }
 
-std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
+std::optional<std::string> renameToFreeName(const std::string& from, const std::string& folder,
+                                            const NameFor& nameFor) {
+    for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
+        const std::string path = folder + nameFor(attempt);
+        if (renameNoReplace(from, path)) {
+            syncFolder(folder);
+            return path;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return std::nullopt;
+}
+
+std::string writeNewFile(const std::string& folder, const NameFor& nameFor,
                          std::span<const std::uint8_t> bytes) {
     using graphics::Message;
     const std::string first = folder + nameFor(1);
@@ -425,15 +450,8 @@ std::string writeNewFile(const std::string& folder, const std::function<std::str
         ::unlink(temporary.c_str());
         throw graphics::Error(Message::streamWriteError, first, error);
     }
-    for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
-        const std::string path = folder + nameFor(attempt);
-        if (renameNoReplace(temporary, path)) {
-            syncFolder(folder);
-            return path;
-        }
-        if (errno != EEXIST)
-            break;
-    }
+    if (std::optional<std::string> path = renameToFreeName(temporary, folder, nameFor))
+        return *path;
     const int error = errno;
     ::unlink(temporary.c_str());
     throw graphics::Error(Message::cannotCreateFile, first, error);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,7 +78,13 @@ std::vector<std::uint8_t> readAll(const std::string& path);
 //   cannotCreateFile  the file cannot be created or replaced (folder missing or
 //                     read-only, target a folder, target a read-only file, ...)
 //   streamWriteError  writing stopped short (disk full, file too large, EIO)
-void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// Before rewriting in place, `keepWholeCopy` (when given) is handed the new content
+// to keep whole elsewhere, so that a kill midway cannot lose it; it returns the
+// copy's path, which is removed once the rewrite is on disk. Should it throw, the
+// rewrite goes ahead without a copy, as the only way left to save.
+using WholeCopy = std::function<std::string(std::span<const std::uint8_t>)>;
+void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                     const WholeCopy& keepWholeCopy = {});
 
 // Writes a new file private to the user (0600), whole or not at all: a temporary in
 // `folder` (ending with '/'), flushed to disk, then given the first free name of
@@ -86,8 +93,15 @@ void writeAtomically(const std::string& path, std::span<const std::uint8_t> byte
 // cannotCreateFile when no name could be given, streamWriteError when writing
 // stopped short.
 inline constexpr int maxNameAttempts = 1000;
-std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
+using NameFor = std::function<std::string(int)>;
+std::string writeNewFile(const std::string& folder, const NameFor& nameFor,
                          std::span<const std::uint8_t> bytes);
+
+// Gives the file `from` the first free name of nameFor(1), nameFor(2), ... in `folder`
+// (ending with '/'), never replacing a file; returns the new full path, or nothing
+// when no name could be given (errno set: EXDEV for another file system).
+std::optional<std::string> renameToFreeName(const std::string& from, const std::string& folder,
+                                            const NameFor& nameFor);
 
 // What our temporaries carry between the name of the file they stand for and the
 // six letters or digits mkostemp chooses; no file of the user's is named so.

@@ -2,6 +2,7 @@
 
 #include "graphics/error.h"
 #include "storage/files.h"
+#include "storage/rescue.h"
 
 #include <filesystem>
 
@@ -30,7 +31,9 @@ LoadedPicture readPicture(const std::string& path) {
 
 void savePicture(const graphics::Bitmap& picture, const OriginalFile& original,
                  const std::string& path) {
-    storage::files::writeAtomically(path, encodePicture(picture, original));
+    storage::files::writeAtomically(
+        path, encodePicture(picture, original),
+        [&](std::span<const std::uint8_t> bytes) { return keepWholeCopy(bytes, path); });
 }
 
 } // namespace storage

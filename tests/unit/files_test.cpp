@@ -19,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -582,6 +583,74 @@ TEST(FilesWriteFallback, NoRoomForTheTemporaryRewritesInPlace) {
         }
         EXPECT_EQ(t.names(),
                   c.oldContent ? std::set<std::string>{"LastBMP.bmp"} : std::set<std::string>{});
+    }
+}
+
+// Rewriting in place keeps the new content whole elsewhere first: a kill midway
+// leaves that copy, a finished rewrite removes it, and where no copy can be made
+// the rewrite is still the way to save.
+TEST(FilesWriteFallback, InPlaceRewriteKeepsAWholeCopyUntilItIsOnDisk) {
+    enum class Copy { kept, refused };
+    struct Case {
+        const char* what;
+        Copy copy;
+        bool killMidway;
+    };
+    const Case cases[] = {
+        {"the rewrite finishes", Copy::kept, false},
+        {"killed midway", Copy::kept, true},
+        {"no room for a copy either", Copy::refused, false},
+    };
+    const Bytes old = pattern(40000);
+    const Bytes content = pattern(50000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        TempFolder copies;
+        const std::string path = t / "LastBMP.bmp";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(old.data()),
+                   static_cast<std::streamsize>(old.size()));
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::set<std::string> copiesSeen;
+            WriteSeam seam([&](int fd, const void* data, std::size_t size) -> long {
+                if (nameBehind(fd).rfind(".LastBMP.bmp.", 0) == 0) {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                if (nameBehind(fd) == "LastBMP.bmp") {
+                    copiesSeen = copies.names();
+                    if (c.killMidway) {
+                        [[maybe_unused]] const long n = ::write(fd, data, size / 2);
+                        ::kill(::getpid(), SIGKILL);
+                    }
+                }
+                return static_cast<long>(::write(fd, data, size));
+            });
+            const files::WholeCopy keep = [&](std::span<const std::uint8_t> bytes) {
+                if (c.copy == Copy::refused)
+                    throw graphics::Error(graphics::Message::streamWriteError, "copy", ENOSPC);
+                return files::writeNewFile(
+                    copies.path(), [](int) { return std::string("LastBMP-copy.bmp"); }, bytes);
+            };
+            files::writeAtomically(path, content, keep);
+            const bool copyWasThere = copiesSeen == std::set<std::string>{"LastBMP-copy.bmp"};
+            ::_exit(copyWasThere == (c.copy == Copy::kept) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (c.killMidway) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_EQ(copies.names(), std::set<std::string>{"LastBMP-copy.bmp"});
+            EXPECT_EQ(files::readAll(copies / "LastBMP-copy.bmp"), content);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy was there during the rewrite";
+            EXPECT_EQ(files::readAll(path), content);
+            EXPECT_TRUE(copies.names().empty());
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "app/main_screen.h"
 
+#include "app/unreadable_picture.h"
 #include "storage/rescue.h"
 
 namespace app {
@@ -106,7 +107,8 @@ void MainScreen::start() {
     // Without a picture file the painting starts white: its first use makes
     // it so.
     if (storage::holdsPicture(last)) {
-        storage::LoadedPicture loaded = storage::readPicture(last);
+        storage::LoadedPicture loaded =
+            readAtStart(last, [&] { return storage::readPicture(last); });
         paintingOriginal_ = std::move(loaded.original);
         painting_.replace(std::move(loaded.picture));
     } else

@@ -1,6 +1,7 @@
 #include "app/picture_slots.h"
 
 #include "app/busy_scope.h"
+#include "app/unreadable_picture.h"
 #include "storage/slot_files.h"
 
 namespace app {
@@ -11,7 +12,8 @@ void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap picture) {
 }
 
 void PictureSlots::loadThumbnail(std::size_t slot) {
-    std::optional<graphics::Bitmap> picture = storage::readSlot(folder_, slot);
+    std::optional<graphics::Bitmap> picture = readAtStart(
+        storage::slotPath(folder_, slot), [&] { return storage::readSlot(folder_, slot); });
     showThumbnail(slot, picture ? std::move(*picture)
                                 : graphics::Bitmap::filled(thumbnailSize, thumbnailSize,
                                                            graphics::colours::white.resolve()));

@@ -3,7 +3,7 @@
 // Safety: every offset is computed in 64 bits from fields of at most 32 bits, so no
 // sum or product below can overflow; every read from the input is checked against its
 // size first; the only allocations are the colour table (at most 256 entries), the
-// picture (whose size is checked against Bitmap::maxPixels before it is allocated) and,
+// picture (whose size is checked against Bitmap::pixelCap() before it is allocated) and,
 // for RLE, one copy of the input.
 
 #include "graphics/bmp.h"
@@ -120,7 +120,7 @@ Bitmap read(std::span<const std::uint8_t> bytes) {
     const std::uint64_t pixelStart = offsetPlausible ? pixelOffset : tableEnd;
 
     // The picture: its size is checked before anything of that size is allocated.
-    if (header.width * header.height > Bitmap::maxPixels)
+    if (header.width * header.height > Bitmap::pixelCap())
         throw Error(Message::outOfResources);
     Bitmap bitmap(static_cast<int>(header.width), static_cast<int>(header.height),
                   static_cast<int>(bpp));

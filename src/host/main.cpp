@@ -14,6 +14,7 @@
 #include "host/single_instance.h"
 #include "host/start_up_preparation.h"
 #include "host/window_placement.h"
+#include "storage/picture_cap.h"
 #include "storage/picture_folder.h"
 #include "storage/stale_temporaries.h"
 #include "ui/application.h"
@@ -113,6 +114,7 @@ host::SessionEnd connectSessionEnd(app::MainScreen& screen) {
 
 int main(int argc, char* argv[]) {
     shareOneHeap();
+    storage::setPixelCapFromMemory();
     host::HostServices services;
     ui::Application application(services);
     const storage::FolderSource pictures = storage::pictureFolder();

@@ -4,9 +4,76 @@
 #include "storage/files.h"
 #include "storage/rescue.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace storage {
+
+namespace {
+
+// A file as it is on disk: a rename, a rewrite or a copy over it shows as another.
+struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    std::int64_t modified; // ns
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+std::optional<FileIdentity> identityOf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size,
+                        st.st_mtim.tv_sec * std::int64_t{1000000000} + st.st_mtim.tv_nsec};
+}
+
+// The files, as they are, that this program has read as pictures or written: one of
+// them is a picture to save over, and never needs reading again to tell.
+class KnownPictures {
+public:
+    void note(const std::string& path) {
+        if (const std::optional<FileIdentity> identity = identityOf(path)) {
+            const std::lock_guard lock(mutex_);
+            if (std::find(known_.begin(), known_.end(), *identity) == known_.end())
+                known_.push_back(*identity);
+        }
+    }
+    bool holds(const std::string& path) {
+        const std::optional<FileIdentity> identity = identityOf(path);
+        const std::lock_guard lock(mutex_);
+        return identity && std::find(known_.begin(), known_.end(), *identity) != known_.end();
+    }
+
+private:
+    std::mutex mutex_;
+    std::vector<FileIdentity> known_;
+};
+
+KnownPictures& knownPictures() {
+    static KnownPictures known;
+    return known;
+}
+
+// A file in the way of a save that we cannot read is the child's picture all the
+// same, or someone's: it goes to the rescue folder, never under our save.
+void moveAsideIfUnreadable(const std::string& path) {
+    if (!holdsPicture(path) || knownPictures().holds(path))
+        return;
+    try {
+        readPicture(path);
+    } catch (const std::exception&) {
+        moveToRescueFolder(path);
+    }
+}
+
+} // namespace
 
 std::string pathOf(const FolderSource& folder, std::string_view fileName) {
     return folder() + std::string(fileName);
@@ -23,7 +90,9 @@ bool holdsPicture(const std::string& path) {
 LoadedPicture readPicture(const std::string& path) {
     std::vector<std::uint8_t> bytes = storage::files::readAll(path);
     try {
-        return decodePicture(std::move(bytes));
+        LoadedPicture loaded = decodePicture(std::move(bytes));
+        knownPictures().note(path);
+        return loaded;
     } catch (const graphics::Error& e) {
         throw graphics::Error(e.message(), path);
     }
@@ -31,9 +100,11 @@ LoadedPicture readPicture(const std::string& path) {
 
 void savePicture(const graphics::Bitmap& picture, const OriginalFile& original,
                  const std::string& path) {
+    moveAsideIfUnreadable(path);
     storage::files::writeAtomically(
         path, encodePicture(picture, original),
         [&](std::span<const std::uint8_t> bytes) { return keepWholeCopy(bytes, path); });
+    knownPictures().note(path);
 }
 
 } // namespace storage

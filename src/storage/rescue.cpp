@@ -40,6 +40,10 @@ storage::files::NameFor namesAfter(const std::string& path, std::time_t when) {
 
 } // namespace
 
+std::string rescueFolderPath() {
+    return storage::files::userDataFolder() + "rescued/";
+}
+
 std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original,
                            const std::string& dataFolder, std::time_t when) {
     return storage::files::writeNewFile(rescueFolder(dataFolder), namesAfter("LastBMP.bmp", when),

@@ -15,6 +15,10 @@ namespace storage {
 // "LastBMP-YYYYMMDD-HHMMSS.bmp". A file of the same second already there is kept;
 // the new one gets "-2", "-3", ... before the extension.
 
+// The rescue folder's full path, ending with '/'; only named, not made. Throws
+// graphics::Error when there is no data folder.
+std::string rescueFolderPath();
+
 // The last resort when the painting cannot be saved where it belongs: a copy named
 // after LastBMP.bmp, what savePicture would write. Returns the full path of the copy;
 // throws graphics::Error when it cannot be written.

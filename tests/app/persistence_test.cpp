@@ -184,7 +184,9 @@ TEST_F(PersistenceTest, NoPictureToLoadMeansAWhitePaintingWithoutAMessage) {
 TEST_F(PersistenceTest, ADamagedFileIsReportedAndEndsTheStartUp) {
     std::ofstream(last()) << "Just some text, not a picture.";
     start();
-    EXPECT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
+    ASSERT_EQ(services.errors.size(), 1u);
+    EXPECT_TRUE(services.errors[0].starts_with("Bitmap image is not valid. " + last()))
+        << services.errors[0];
     // The steps after the load did not run: default pen, nothing marked.
     EXPECT_EQ(mainScreen().painting().lineWidth(), 1);
     EXPECT_EQ(controls().swatches[blackSwatch]->penColour(), graphics::colours::black);

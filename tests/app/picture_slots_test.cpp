@@ -127,7 +127,9 @@ TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     { std::ofstream(slotFile(2)) << "this is not a picture at all"; }
     start();
     // The thumbnail of slot 2 and those after it are not loaded.
-    ASSERT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
+    ASSERT_EQ(services.errors.size(), 1u);
+    EXPECT_TRUE(services.errors[0].starts_with("Bitmap image is not valid. " + slotFile(2)))
+        << services.errors[0];
     EXPECT_TRUE(controls().thumbnails[0]->picture() != nullptr);
     EXPECT_FALSE(controls().thumbnails[1]->picture() != nullptr);
     EXPECT_FALSE(controls().thumbnails[4]->picture() != nullptr);

@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 
@@ -56,12 +57,21 @@ std::string folderIfKnown(const storage::FolderSource& pictures) {
 // feeds it and the About box it opens.
 class ProgramWindow {
 public:
+    // `closing` tells the one program per folder when a close begins (true) and
+    // when the window stays after all (false).
     ProgramWindow(host::PreparedScreen prepared, ui::Application& application,
-                  host::HostServices& services)
+                  host::HostServices& services, std::function<void(bool)> closing)
         : mainScreen_(std::move(prepared.mainScreen)), router_(mainScreen_->window(), application),
           window_(
               mainScreen_->window(), application, router_,
-              [this] { return mainScreen_->closeRequested(); }, std::move(prepared.client)) {
+              [this, closing] {
+                  closing(true);
+                  const bool closes = mainScreen_->closeRequested();
+                  if (!closes)
+                      closing(false);
+                  return closes;
+              },
+              std::move(prepared.client)) {
         services.setMainWindow(window_);
         mainScreen_->showAboutBox = [this] { showAboutBox(); };
     }
@@ -103,8 +113,9 @@ void announce(const std::string& message) {
 }
 
 // Ended from outside, the program keeps the painting at once.
-host::SessionEnd connectSessionEnd(app::MainScreen& screen) {
-    return host::SessionEnd([&screen] {
+host::SessionEnd connectSessionEnd(app::MainScreen& screen, host::SingleInstance& singleInstance) {
+    return host::SessionEnd([&screen, &singleInstance] {
+        singleInstance.setClosing(true);
         if (const auto message = screen.programEnding())
             announce(*message);
     });
@@ -131,9 +142,10 @@ int main(int argc, char* argv[]) {
         return 0;
     storage::removeStaleTemporaries(folder);
 
-    ProgramWindow window(preparation.take(), application, services);
+    ProgramWindow window(preparation.take(), application, services,
+                         [&singleInstance](bool closing) { singleInstance.setClosing(closing); });
     singleInstance.onActivationRequest([&window] { window.bringToFront(); });
-    const host::SessionEnd sessionEnd = connectSessionEnd(window.screen());
+    const host::SessionEnd sessionEnd = connectSessionEnd(window.screen(), singleInstance);
     preparation.finish();
     return window.showAndRun();
 }

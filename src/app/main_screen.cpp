@@ -18,7 +18,8 @@ MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder
       closeGuard_(
           [this] { saveOnClose(); },
           [this] { return storage::keepRescueCopy(painting_.current(), paintingOriginal_); },
-          [this](const std::string& message) { app_.report(message); }) {
+          [this](const std::string& message) { app_.report(message); },
+          [this](const std::string& question) { return app_.services().confirm(question); }) {
     painting_.onChanged = [this](const graphics::Rect& area) {
         controls_.painting.pictureChanged(area);
     };

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <vector>
 
 namespace storage {
 
@@ -38,6 +41,26 @@ storage::files::NameFor namesAfter(const std::string& path, std::time_t when) {
     };
 }
 
+// Where a rescue copy goes when the rescue folder cannot hold it: the home folder,
+// then the system's temporary folder.
+std::vector<std::string> lastResortFolders() {
+    // An absolute folder from the environment, ending with one '/'.
+    const auto folderIn = [](const char* variable) -> std::optional<std::string> {
+        const char* value = std::getenv(variable);
+        if (!value || value[0] != '/')
+            return std::nullopt;
+        std::string folder(value);
+        while (folder.size() > 1 && folder.back() == '/')
+            folder.pop_back();
+        return folder == "/" ? folder : folder + "/";
+    };
+    std::vector<std::string> folders;
+    if (const std::optional<std::string> home = folderIn("HOME"))
+        folders.push_back(*home);
+    folders.push_back(folderIn("TMPDIR").value_or("/tmp/"));
+    return folders;
+}
+
 } // namespace
 
 std::string rescueFolderPath() {
@@ -51,7 +74,19 @@ std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& 
 }
 
 std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original) {
-    return keepRescueCopy(picture, original, storage::files::userDataFolder(), std::time(nullptr));
+    const std::time_t now = std::time(nullptr);
+    try {
+        return keepRescueCopy(picture, original, storage::files::userDataFolder(), now);
+    } catch (const std::exception&) {
+        const std::vector<std::uint8_t> bytes = encodePicture(picture, original);
+        for (const std::string& folder : lastResortFolders()) {
+            try {
+                return storage::files::writeNewFile(folder, namesAfter("LastBMP.bmp", now), bytes);
+            } catch (const std::exception&) {
+            }
+        }
+        throw;
+    }
 }
 
 std::string keepWholeCopy(std::span<const std::uint8_t> bytes, const std::string& path) {

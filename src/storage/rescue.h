@@ -20,8 +20,10 @@ namespace storage {
 std::string rescueFolderPath();
 
 // The last resort when the painting cannot be saved where it belongs: a copy named
-// after LastBMP.bmp, what savePicture would write. Returns the full path of the copy;
-// throws graphics::Error when it cannot be written.
+// after LastBMP.bmp, what savePicture would write, in the rescue folder, else in the
+// home folder, else in the system's temporary folder ($TMPDIR, else /tmp), private
+// to the user. Returns the full path of the copy; throws the rescue folder's
+// graphics::Error when it can be written nowhere.
 std::string keepRescueCopy(const graphics::Bitmap& picture, const OriginalFile& original);
 
 // The same with the data folder (ending with '/') and the moment given.

@@ -8,6 +8,8 @@
 #include "graphics/error.h"
 #include "storage/files.h"
 
+#include "environment_variable.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@ namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testsupport::EnvironmentVariable;
 
 // One step of a sequence: what the world does and what the guard must answer.
 struct Step {
@@ -224,23 +227,6 @@ TEST_F(CloseWithRescueTest, NoRescueCopyWhenTheSaveWorks) {
     EXPECT_TRUE(fs::exists(folder.file("LastBMP.bmp")));
     EXPECT_TRUE(rescueCopies().empty());
 }
-
-// Sets an environment variable for a test's time.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // Where the rescue folder cannot be written, the copy goes to the home folder, then
 // to the temporary folder; where none can, the user decides, and the window stays

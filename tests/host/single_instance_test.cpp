@@ -3,6 +3,8 @@
 
 #include "host/single_instance.h"
 
+#include "environment_variable.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -29,22 +31,7 @@
 
 namespace {
 
-// Sets an environment variable for a scope.
-class EnvironmentVariable {
-public:
-    EnvironmentVariable(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~EnvironmentVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testsupport::EnvironmentVariable;
 
 // Points the runtime folder at a fresh private folder for one test.
 class SingleInstanceTest : public ::testing::Test {

@@ -9,6 +9,7 @@
 #include "storage/picture_cap.h"
 #include "storage/stale_temporaries.h"
 
+#include "environment_variable.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>
@@ -67,29 +68,10 @@ TEST(RescueFolder, AMovedFileKeepsItsNameAndTheMomentAndReplacesNothing) {
     }
 }
 
-// Sets the user's data folder for a test's time.
-class DataHome {
-public:
-    explicit DataHome(const std::string& folder) {
-        if (const char* old = std::getenv("XDG_DATA_HOME"))
-            old_ = old;
-        ::setenv("XDG_DATA_HOME", folder.c_str(), 1);
-    }
-    ~DataHome() {
-        if (old_.empty())
-            ::unsetenv("XDG_DATA_HOME");
-        else
-            ::setenv("XDG_DATA_HOME", old_.c_str(), 1);
-    }
-
-private:
-    std::string old_;
-};
-
 TEST(RescueFolder, APaintingLeftParkedByAKilledSwapIsKeptThereAtTheStart) {
     TempFolder program;
     TempFolder data;
-    const DataHome home(data.path());
+    const testsupport::EnvironmentVariable home("XDG_DATA_HOME", data.path());
     std::ofstream(program / "TempBMP.bmp") << "the parked painting";
     std::ofstream(program / "LastBMP.bmp") << "the painting";
     storage::removeStaleTemporaries(program.path());

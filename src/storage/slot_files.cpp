@@ -2,6 +2,7 @@
 
 #include "graphics/error.h"
 #include "storage/files.h"
+#include "storage/rescue.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -46,11 +47,18 @@ std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t sl
                                       const OriginalFile& original) {
     const std::string path = slotPath(folder, slot);
     const std::string last = pathOf(folder, lastPictureFile);
-    const bool slotFilled = holdsPicture(path);
-    // Read before anything is written: a slot that cannot be read changes nothing.
+    // Read before anything is written. A slot file that cannot be read goes to the
+    // rescue folder first (a failure to move it changes nothing), and the slot is
+    // then empty.
     std::optional<LoadedPicture> fromSlot;
-    if (slotFilled)
-        fromSlot = readPicture(path);
+    if (holdsPicture(path)) {
+        try {
+            fromSlot = readPicture(path);
+        } catch (const graphics::Error&) {
+            moveToRescueFolder(path);
+        }
+    }
+    const bool slotFilled = fromSlot.has_value();
     if (swapByRenaming(last, path, slotFilled, painting, original))
         return fromSlot;
     // Elsewhere, each step replaces one file whole and every picture stays in a

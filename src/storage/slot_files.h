@@ -24,7 +24,9 @@ std::optional<graphics::Bitmap> readSlot(const FolderSource& folder, std::size_t
 // holds the slot's former picture (or is gone when the slot was empty), as a close
 // would leave it. Every picture is in a file at every moment: the slot's picture
 // is read before anything is written, and each step replaces one file whole or
-// exchanges two names at once. A failure leaves both pictures in existence.
+// exchanges two names at once. A slot file that cannot be read is moved to the
+// rescue folder (see moveToRescueFolder) and the slot counts as empty. A failure
+// leaves both pictures in existence.
 std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t slot,
                                       const graphics::Bitmap& painting,
                                       const OriginalFile& original);

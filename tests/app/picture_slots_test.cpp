@@ -3,10 +3,13 @@
 
 #include "graphics/bmp.h"
 #include "storage/files.h"
+#include "storage/rescue.h"
 #include "storage/slot_files.h"
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -123,13 +126,17 @@ TEST_F(PictureSlotsTest, APictureOfAnotherSizeComesInAtItsOwnSize) {
     EXPECT_EQ(paintingPixel(700, 550), (graphics::Rgb{0, 128, 0}));
 }
 
-TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
+TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedThenMovedAsideByTheSwap) {
     { std::ofstream(slotFile(2)) << "this is not a picture at all"; }
+    const std::string rescued = storage::rescueFolderPath();
+    std::error_code ignored;
+    fs::remove_all(rescued, ignored);
     start();
     // The thumbnail of slot 2 and those after it are not loaded.
     ASSERT_EQ(services.errors.size(), 1u);
     EXPECT_TRUE(services.errors[0].starts_with("Bitmap image is not valid. " + slotFile(2)))
         << services.errors[0];
+    EXPECT_NE(services.errors[0].find(rescued), std::string::npos) << services.errors[0];
     EXPECT_TRUE(controls().thumbnails[0]->picture() != nullptr);
     EXPECT_FALSE(controls().thumbnails[1]->picture() != nullptr);
     EXPECT_FALSE(controls().thumbnails[4]->picture() != nullptr);
@@ -137,16 +144,23 @@ TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     const Bitmap drawn = painting();
     move({65 + 412 + 5, 600}); // width 16
     app.handle([&] { mainScreen().swapSlot(1); });
-    EXPECT_EQ(services.errors.back(), "Bitmap image is not valid.");
-    EXPECT_TRUE(samePixels(painting(), drawn));
-    EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
-    EXPECT_EQ(services.cursor, ui::Cursor::Default);
-    std::ifstream in(slotFile(2));
+    EXPECT_EQ(services.errors.size(), 1u) << "the start said it all";
+    // The file went to the rescue folder whole; the painting took its place.
+    std::vector<std::string> kept;
+    for (const auto& entry : fs::directory_iterator(rescued))
+        kept.push_back(entry.path().filename().string());
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].starts_with("BMP2-")) << kept[0];
+    std::ifstream in(rescued + kept[0]);
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "this is not a picture at all");
+    EXPECT_TRUE(samePixels(readBack(slotFile(2)), drawn));
+    EXPECT_EQ(countPaintingPixels(white), 600 * 512);
+    EXPECT_EQ(mainScreen().painting().lineWidth(), 16);
+    EXPECT_EQ(services.cursor, ui::Cursor::Default);
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
-    EXPECT_FALSE(controls().thumbnails[1]->picture() != nullptr);
+    EXPECT_TRUE(controls().thumbnails[1]->picture() != nullptr);
 }
 
 TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen) {

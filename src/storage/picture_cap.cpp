@@ -3,10 +3,11 @@
 #include "graphics/bitmap.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -31,23 +32,30 @@ std::uint64_t limitOf(int resource) {
     return static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
+// A small file's text, or "" when it cannot be read. Plain system calls: this runs
+// first thing at every start, before any stream is set up.
+std::string smallFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char text[512];
+    const ssize_t n = ::read(fd, text, sizeof text);
+    ::close(fd);
+    return n > 0 ? std::string(text, static_cast<std::size_t>(n)) : std::string();
+}
+
 // The control group's memory.max (version 2), when the process runs in one that sets it.
 std::uint64_t controlGroupLimit() {
-    std::ifstream cgroup("/proc/self/cgroup");
-    std::string line;
-    while (std::getline(cgroup, line)) {
-        if (line.rfind("0::", 0) != 0)
-            continue;
-        std::ifstream max("/sys/fs/cgroup" + line.substr(3) + "/memory.max");
-        std::string value;
-        if (max >> value && !value.empty() && value != "max") {
-            try {
-                return std::stoull(value);
-            } catch (const std::exception&) {
-            }
-        }
-    }
-    return unlimited;
+    const std::string groups = smallFile("/proc/self/cgroup");
+    const std::size_t at = groups.rfind("0::");
+    if (at == std::string::npos || (at > 0 && groups[at - 1] != '\n'))
+        return unlimited;
+    const std::size_t end = groups.find('\n', at);
+    const std::string group = groups.substr(at + 3, end == std::string::npos ? end : end - at - 3);
+    const std::string max = smallFile("/sys/fs/cgroup" + group + "/memory.max");
+    char* rest = nullptr;
+    const unsigned long long value = std::strtoull(max.c_str(), &rest, 10);
+    return rest != max.c_str() && value > 0 ? value : unlimited;
 }
 
 } // namespace

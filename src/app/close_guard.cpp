@@ -19,20 +19,24 @@ template <class Action> std::optional<std::string> failureOf(Action&& action) {
 } // namespace
 
 CloseGuard::CloseGuard(std::function<void()> save, std::function<std::string()> rescue,
-                       std::function<void(const std::string&)> report, Clock now)
+                       std::function<void(const std::string&)> report,
+                       std::function<bool(const std::string&)> confirm, Clock now)
     : save_(std::move(save)), rescue_(std::move(rescue)), report_(std::move(report)),
-      now_(std::move(now)) {}
+      confirm_(std::move(confirm)), now_(std::move(now)) {}
 
 std::optional<std::string> CloseGuard::trySave() {
     return failureOf(save_);
 }
 
-std::string CloseGuard::rescueAfter(const std::string& failure) {
+std::optional<std::string> CloseGuard::tryRescue() {
     std::string path;
-    const std::optional<std::string> rescueFailure = failureOf([&] { path = rescue_(); });
-    if (!rescueFailure)
-        return "The painting was kept in " + path;
-    return "The painting could not be kept: " + failure;
+    if (failureOf([&] { path = rescue_(); }))
+        return std::nullopt;
+    return "The painting was kept in " + path;
+}
+
+std::string CloseGuard::rescueAfter(const std::string& failure) {
+    return tryRescue().value_or("The painting could not be kept: " + failure);
 }
 
 bool CloseGuard::closeRequested() {
@@ -51,9 +55,17 @@ bool CloseGuard::closeRequested() {
         // A program ending from outside while the report waited has finished.
         return finished_;
     }
-    finished_ = true;
-    report_(rescueAfter(*failure));
-    return true;
+    if (const std::optional<std::string> kept = tryRescue()) {
+        finished_ = true;
+        report_(*kept);
+        return true;
+    }
+    // Nothing can keep the painting: only the user may give it up.
+    const bool giveUp = confirm_(
+        "The painting could not be saved or kept anywhere: " + graphics::reportText(*failure) +
+        " Close anyway and lose the painting?");
+    finished_ = finished_ || giveUp;
+    return finished_;
 }
 
 std::optional<std::string> CloseGuard::programEnding() {

@@ -1,5 +1,6 @@
 #include "app/main_screen.h"
 
+#include "app/unreadable_picture.h"
 #include "graphics/error.h"
 #include "graphics/fitted_picture.h"
 #include "storage/rescue.h"
@@ -19,7 +20,8 @@ MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder
       closeGuard_(
           [this] { saveOnClose(); },
           [this] { return storage::keepRescueCopy(painting_.current(), paintingOriginal_); },
-          [this](const std::string& message) { app_.report(message); }),
+          [this](const std::string& message) { app_.report(message); },
+          [this](const std::string& question) { return app_.services().confirm(question); }),
       accessMenu_(window_) {
     painting_.onChanged = [this](const graphics::Rect& area) {
         controls_.painting.pictureChanged(area);
@@ -123,7 +125,7 @@ void MainScreen::loadPainting() {
     // it so.
     if (!storage::holdsPicture(last))
         return;
-    storage::LoadedPicture loaded = storage::readPicture(last);
+    storage::LoadedPicture loaded = readAtStart(last, [&] { return storage::readPicture(last); });
     paintingOriginal_ = std::move(loaded.original);
     painting_.replace(std::move(loaded.picture));
 }

@@ -60,7 +60,8 @@ public:
     void saveOnClose();
     // The close path: runs saveOnClose and tells whether the window may close
     // (a failed save keeps the window open once; the next request ends the
-    // program with a rescue copy of the painting).
+    // program with a rescue copy of the painting, or, when none can be written,
+    // only if the user agrees to lose the painting).
     bool closeRequested();
     // The program is ended from outside: saves, else keeps a rescue copy, at
     // once. Gives the message to show without waiting, or nothing when saved.

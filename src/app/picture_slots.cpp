@@ -1,6 +1,7 @@
 #include "app/picture_slots.h"
 
 #include "app/busy_scope.h"
+#include "app/unreadable_picture.h"
 #include "storage/slot_files.h"
 
 #include <chrono>
@@ -36,7 +37,9 @@ PictureSlots::Reading::Reading(const storage::FolderSource& folder) {
             for (std::size_t slot = next_++; slot < slotTable.size(); slot = next_++) {
                 try {
                     std::optional<graphics::Bitmap> thumbnail =
-                        storage::readSlotThumbnail(folder, slot, thumbnailSize);
+                        readAtStart(storage::slotPath(folder, slot), [&] {
+                            return storage::readSlotThumbnail(folder, slot, thumbnailSize);
+                        });
                     read_[slot].picture = thumbnail ? std::move(*thumbnail) : white();
                 } catch (...) {
                     read_[slot].failure = std::current_exception();

@@ -42,9 +42,21 @@ std::size_t Bitmap::strideFor(int width, int bitsPerPixel) {
     return static_cast<std::size_t>((bitsPerRow + 31) / 32 * 4);
 }
 
+namespace {
+std::atomic<std::int64_t> currentPixelCap{Bitmap::maxPixels};
+} // namespace
+
+std::int64_t Bitmap::pixelCap() {
+    return currentPixelCap.load(std::memory_order_relaxed);
+}
+
+void Bitmap::setPixelCap(std::int64_t pixels) {
+    currentPixelCap.store(pixels, std::memory_order_relaxed);
+}
+
 Bitmap::Bitmap(int width, int height, int bitsPerPixel)
     : width_(width), height_(height), bitsPerPixel_(bitsPerPixel) {
-    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > maxPixels)
+    if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > pixelCap())
         throw Error(Message::outOfResources);
     stride_ = strideFor(width, bitsPerPixel);
     try {

@@ -48,9 +48,12 @@ struct ChannelMasks {
 // picture is written back exactly in the form it was read in.
 class Bitmap {
 public:
-    // Pixels beyond this count are refused, so a file can never make us
-    // allocate without bound (64 Mpixels, 256 MiB at 32 bits per pixel).
+    // Pixels beyond the cap are refused, so a file can never make us allocate
+    // without bound. The cap is maxPixels (64 Mpixels, 256 MiB at 32 bits per
+    // pixel) until the program sets it from the machine's memory at its start.
     static constexpr std::int64_t maxPixels = 64LL * 1024 * 1024;
+    static std::int64_t pixelCap();
+    static void setPixelCap(std::int64_t pixels);
 
     Bitmap() = default;
     // A picture of the given size and depth with all pixel bytes zero.

@@ -18,7 +18,7 @@
 //                    height 0, negative width, top-down RLE)
 //   streamReadError  the data ends inside the 14-byte file header, the info header, the
 //                    colour masks or the colour table
-//   outOfResources   more than Bitmap::maxPixels pixels (checked before any allocation)
+//   outOfResources   more than Bitmap::pixelCap() pixels (checked before any allocation)
 //
 // Decisions:
 //   - Pixel data cut short (uncompressed or RLE): the picture is accepted; the pixels

@@ -54,7 +54,7 @@ struct Header {
 // Reads and checks the headers at the start of a BMP file, with the messages and in the
 // order that read() documents in bmp.h: streamReadError where the data ends inside
 // them, bitmapNotValid for a form the reader does not accept. The picture
-// size is not checked against Bitmap::maxPixels here.
+// size is not checked against Bitmap::pixelCap() here.
 Header readHeader(std::span<const std::uint8_t> bytes);
 
 // Writes the file header and the 40-byte info header (the only form the writer makes,

@@ -3,7 +3,7 @@
 // Safety: every offset is computed in 64 bits from fields of at most 32 bits, so no
 // sum or product below can overflow; every read from the input is checked against its
 // size first; the only allocations are the colour table (at most 256 entries), the
-// picture (whose size is checked against Bitmap::maxPixels before it is allocated) and,
+// picture (whose size is checked against Bitmap::pixelCap() before it is allocated) and,
 // for RLE, one copy of the input.
 
 #include "graphics/bmp.h"
@@ -121,7 +121,7 @@ Layout readLayout(std::span<const std::uint8_t> head, std::uint64_t fileSize) {
 }
 
 void Layout::checkSize(std::int64_t rows) const {
-    if (header.width * rows > Bitmap::maxPixels)
+    if (header.width * rows > Bitmap::pixelCap())
         throw Error(Message::outOfResources);
 }
 

@@ -66,6 +66,16 @@ void HostServices::setApplicationCursor(ui::Cursor cursor) {
         QGuiApplication::setOverrideCursor(shape);
 }
 
+bool HostServices::confirm(const std::string& question) {
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(app::program::name),
+                    QString::fromStdString(question), QMessageBox::Yes | QMessageBox::No,
+                    mainWindowShown_ ? mainWindow_ : nullptr);
+    box.setTextFormat(Qt::PlainText);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 void HostServices::closeMainWindow() {
     if (mainWindow_)
         mainWindow_->close();

@@ -24,6 +24,7 @@ public:
     void showError(const std::string& text) override;
     void setApplicationCursor(ui::Cursor cursor) override;
     void closeMainWindow() override;
+    bool confirm(const std::string& question) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -19,6 +19,7 @@
 #include "host/single_instance.h"
 #include "host/start_up_preparation.h"
 #include "host/window_placement.h"
+#include "storage/picture_cap.h"
 #include "storage/picture_folder.h"
 #include "storage/stale_temporaries.h"
 #include "ui/application.h"
@@ -26,6 +27,7 @@
 
 #include <QApplication>
 #include <cstdio>
+#include <functional>
 #include <malloc.h>
 #include <memory>
 
@@ -60,12 +62,22 @@ std::string folderIfKnown(const storage::FolderSource& pictures) {
 // feeds it and the About box it opens.
 class ProgramWindow {
 public:
+    // `closing` tells the one program per folder when a close begins (true) and
+    // when the window stays after all (false).
     ProgramWindow(host::PreparedScreen prepared, ui::Application& application,
-                  host::HostServices& services, const storage::FolderSource& pictures)
+                  host::HostServices& services, const storage::FolderSource& pictures,
+                  std::function<void(bool)> closing)
         : mainScreen_(std::move(prepared.mainScreen)), router_(mainScreen_->window(), application),
           window_(
               mainScreen_->window(), application, router_,
-              [this] { return mainScreen_->closeRequested(); }, std::move(prepared.client)),
+              [this, closing] {
+                  closing(true);
+                  const bool closes = mainScreen_->closeRequested();
+                  if (!closes)
+                      closing(false);
+                  return closes;
+              },
+              std::move(prepared.client)),
           access_(*mainScreen_, router_, application, window_.client(), window_),
           exchange_(*mainScreen_, application, window_, pictures,
                     [this](const QString& text) { host::showInformation(&window_, text); }) {
@@ -117,8 +129,9 @@ void announce(const std::string& message) {
 }
 
 // Ended from outside, the program keeps the painting at once.
-host::SessionEnd connectSessionEnd(app::MainScreen& screen) {
-    return host::SessionEnd([&screen] {
+host::SessionEnd connectSessionEnd(app::MainScreen& screen, host::SingleInstance& singleInstance) {
+    return host::SessionEnd([&screen, &singleInstance] {
+        singleInstance.setClosing(true);
         if (const auto message = screen.programEnding())
             announce(*message);
     });
@@ -128,6 +141,7 @@ host::SessionEnd connectSessionEnd(app::MainScreen& screen) {
 
 int main(int argc, char* argv[]) {
     shareOneHeap();
+    storage::setPixelCapFromMemory();
     host::HostServices services;
     ui::Application application(services);
     const storage::FolderSource pictures = storage::pictureFolder();
@@ -144,9 +158,10 @@ int main(int argc, char* argv[]) {
         return 0;
     storage::removeStaleTemporaries(folder);
 
-    ProgramWindow window(preparation.take(), application, services, pictures);
+    ProgramWindow window(preparation.take(), application, services, pictures,
+                         [&singleInstance](bool closing) { singleInstance.setClosing(closing); });
     singleInstance.onActivationRequest([&window] { window.bringToFront(); });
-    const host::SessionEnd sessionEnd = connectSessionEnd(window.screen());
+    const host::SessionEnd sessionEnd = connectSessionEnd(window.screen(), singleInstance);
     preparation.finish();
     return window.showAndRun();
 }

@@ -11,12 +11,18 @@ namespace host {
 
 // One running program per program folder: the pictures there are shared, and two
 // programs swapping through the same files lose paintings. The first program of
-// a folder holds a lock file named after the folder (in the user's runtime
-// folder) for as long as it runs; a later start finds the holder through the lock,
-// asks it with a signal (SIGUSR1, carrying the folder's key) to come to the
-// front, and ends. The lock is the kernel's (flock), which goes with its
-// program however that ends: the file a killed program left is taken over.
-// Where no runtime folder can be used, every start goes on as usual.
+// a folder holds a lock file named after the folder's identity (device and
+// inode, so a bind mount or a link finds the same lock) for as long as it runs,
+// in a folder only the user can add files to (the runtime folder when it is the
+// user's own, else the user's data folder): no other user can make or hold it.
+// A later start finds the holder through the lock, asks it with a signal
+// (SIGUSR1, carrying the folder's key, sent only to a process that runs this
+// program) to come to the front, and ends; while the holder is closing, it
+// waits for it to end (a few seconds at most) and then opens its own window.
+// A holder that cannot be asked keeps the folder: the start ends. The lock is
+// the kernel's (flock), which goes with its program however that ends: the file
+// a killed program left is taken over. Where no such folder can be used, every
+// start goes on as usual.
 //
 // A lock file and a signal need nothing beyond Qt Core: a local socket would
 // load Qt's network library, which costs start-up time and memory.
@@ -34,6 +40,10 @@ public:
     // to the front: this one should end without opening a window.
     bool anotherIsRunning() const { return anotherIsRunning_; }
 
+    // Tells later starts that this program is closing (they wait for it to end and
+    // then open their own window), or that it runs on after all.
+    void setClosing(bool closing);
+
     // What to do when a later start asks this program to come to the front.
     void onActivationRequest(std::function<void()> activate);
 
@@ -47,13 +57,12 @@ private:
     // false when a later try may do better.
     bool tryLockOrAsk(const QByteArray& lockPath);
     void tryAgainForAMoment(const QByteArray& lockPath);
-    // Asks the program that holds the lock, whose process id the open lock
-    // file holds; false when it cannot be asked (yet).
-    bool askHolder(int lockFile);
     void activationRequested(int key);
 
     int key_ = 0;
     bool anotherIsRunning_ = false;
+    // The holder found at the last try was closing.
+    bool holderClosing_ = false;
     // The open lock file while this program holds the lock, else -1.
     int lock_ = -1;
     std::function<void()> activate_;

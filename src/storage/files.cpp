@@ -22,6 +22,9 @@
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
+#ifndef RENAME_EXCHANGE
+#define RENAME_EXCHANGE (1 << 1)
+#endif
 
 namespace storage::files {
 
@@ -71,6 +74,29 @@ mode_t currentUmask() {
         }
     }
     return 022;
+}
+
+// The name template of a temporary for `name` in the folder, with the mark that no
+// file of the user's carries, so that the clean-up can never take one of theirs.
+std::string temporaryTemplate(const std::string& folderPrefix, const std::string& name) {
+    return folderPrefix + "." + name + temporaryMark + "XXXXXX";
+}
+
+void syncFolder(const std::string& folderPrefix) {
+    // Makes a rename durable. Some file systems cannot sync a folder; the new
+    // content is in place either way, so a failure here is not reported.
+    const std::string folder = folderPrefix.empty() ? std::string(".") : folderPrefix;
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+// The folder part of a path, ending with '/', or "" for a bare name.
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 int renameNoReplaceSyscall(const char* from, const char* to) {
@@ -154,6 +180,20 @@ bool renameNoReplace(const std::string& from, const std::string& to) {
 
 bool replace(const std::string& from, const std::string& to) {
     return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool isPlainFile(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool exchange(const std::string& first, const std::string& second) {
+    if (::renameat2(AT_FDCWD, first.c_str(), AT_FDCWD, second.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+    syncFolder(folderOf(first));
+    if (folderOf(second) != folderOf(first))
+        syncFolder(folderOf(second));
+    return true;
 }
 
 std::vector<std::uint8_t> readAll(const std::string& path) {
@@ -240,17 +280,6 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void syncFolder(const std::string& folderPrefix) {
-    // Makes a rename durable. Some file systems cannot sync a folder; the new
-    // content is in place either way, so a failure here is not reported.
-    const std::string folder = folderPrefix.empty() ? std::string(".") : folderPrefix;
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-}
-
 // A refusal of the folder (no permission to add or replace a name, no room or quota
 // for a second copy) that rewriting the existing file in place may get around.
 bool folderRefused(int error) {
@@ -269,12 +298,11 @@ std::optional<Refusal> replaceWholeFile(const std::string& target, const struct 
                                         std::span<const std::uint8_t> bytes,
                                         const std::string& path) {
     using graphics::Message;
-    const std::size_t slash = target.rfind('/');
-    const std::string folderPrefix = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    const std::string folderPrefix = folderOf(target);
+    std::string name = target.substr(folderPrefix.size());
     if (name.size() > 200)
-        name.resize(200); // leave room for ".", ".XXXXXX" within NAME_MAX
-    std::string temporary = folderPrefix + "." + name + ".XXXXXX";
+        name.resize(200); // leave room for ".", the mark and "XXXXXX" within NAME_MAX
+    std::string temporary = temporaryTemplate(folderPrefix, name);
     const int raw = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (raw < 0) {
         const int error = errno;
@@ -355,7 +383,8 @@ void rewriteInPlace(const std::string& target, std::span<const std::uint8_t> byt
 
 } // namespace
 
-void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                     const WholeCopy& keepWholeCopy) {
     using graphics::Message;
     const std::string target = finalTarget(path);
 
@@ -376,14 +405,38 @@ void writeAtomically(const std::string& path, std::span<const std::uint8_t> byte
         return;
     if (!present || !refusal->tryInPlace)
         throw refusal->failure;
+    std::optional<std::string> copy;
+    if (keepWholeCopy) {
+        try {
+            copy = keepWholeCopy(bytes);
+        } catch (const std::exception&) {
+            // No room elsewhere either: rewriting in place is the only way left.
+        }
+    }
     rewriteInPlace(target, bytes, path);
+    if (copy)
+        ::unlink(copy->c_str());
 }
 
-std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
+std::optional<std::string> renameToFreeName(const std::string& from, const std::string& folder,
+                                            const NameFor& nameFor) {
+    for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
+        const std::string path = folder + nameFor(attempt);
+        if (renameNoReplace(from, path)) {
+            syncFolder(folder);
+            return path;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    return std::nullopt;
+}
+
+std::string writeNewFile(const std::string& folder, const NameFor& nameFor,
                          std::span<const std::uint8_t> bytes) {
     using graphics::Message;
     const std::string first = folder + nameFor(1);
-    std::string temporary = folder + "." + nameFor(1) + ".XXXXXX";
+    std::string temporary = temporaryTemplate(folder, nameFor(1));
     Descriptor fd(::mkostemp(temporary.data(), O_CLOEXEC)); // mode 0600
     if (fd.get() < 0)
         throw graphics::Error(Message::cannotCreateFile, first, errno);
@@ -393,15 +446,8 @@ std::string writeNewFile(const std::string& folder, const std::function<std::str
         ::unlink(temporary.c_str());
         throw graphics::Error(Message::streamWriteError, first, error);
     }
-    for (int attempt = 1; attempt <= maxNameAttempts; ++attempt) {
-        const std::string path = folder + nameFor(attempt);
-        if (renameNoReplace(temporary, path)) {
-            syncFolder(folder);
-            return path;
-        }
-        if (errno != EEXIST)
-            break;
-    }
+    if (std::optional<std::string> path = renameToFreeName(temporary, folder, nameFor))
+        return *path;
     const int error = errno;
     ::unlink(temporary.c_str());
     throw graphics::Error(Message::cannotCreateFile, first, error);
@@ -411,14 +457,17 @@ void removeStaleTemporaries(const std::string& folder, std::span<const std::stri
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return;
+    const std::string mark = temporaryMark;
     const auto ours = [&](const std::string& entry) {
-        constexpr std::size_t suffix = 7; // "." and the six characters mkostemp chose
-        if (entry.size() < 2 + suffix || entry[0] != '.' || entry[entry.size() - suffix] != '.')
+        constexpr std::size_t random = 6; // the characters mkostemp chose
+        const std::size_t suffix = mark.size() + random;
+        if (entry.size() < 2 + suffix || entry[0] != '.' ||
+            entry.compare(entry.size() - suffix, mark.size(), mark) != 0)
             return false;
         const std::string name = entry.substr(1, entry.size() - 1 - suffix);
         if (std::find(names.begin(), names.end(), name) == names.end())
             return false;
-        return std::all_of(entry.end() - (suffix - 1), entry.end(),
+        return std::all_of(entry.end() - random, entry.end(),
                            [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
     };
     std::vector<std::string> stale;
@@ -426,10 +475,13 @@ void removeStaleTemporaries(const std::string& folder, std::span<const std::stri
         if (ours(entry->d_name))
             stale.emplace_back(entry->d_name);
     ::closedir(dir);
+    // Another user's file is theirs, whatever its name: a shared folder may hold
+    // their save in progress.
+    const uid_t user = ::geteuid();
     for (const std::string& name : stale) {
         const std::string path = folder + name;
         struct stat st {};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == user)
             ::unlink(path.c_str());
     }
 }

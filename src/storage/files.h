@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -49,6 +50,14 @@ bool renameNoReplace(const std::string& from, const std::string& to);
 // Renames a file over the target atomically (rename()). False on failure; never throws.
 bool replace(const std::string& from, const std::string& to);
 
+// True only for a regular file itself, not a link to one.
+bool isPlainFile(const std::string& path);
+
+// Exchanges the names of two files in one atomic step (renameat2 with RENAME_EXCHANGE),
+// made durable. False when it cannot (one missing, a file system without exchange, ...),
+// and then nothing changed; never throws.
+bool exchange(const std::string& first, const std::string& second);
+
 // Reads a whole regular file.
 // Throws graphics::Error: cannotOpenFile when it cannot be opened or is not a regular
 // file (a folder, a device, a pipe); streamReadError on a read error; outOfResources
@@ -57,7 +66,8 @@ bool replace(const std::string& from, const std::string& to);
 std::vector<std::uint8_t> readAll(const std::string& path);
 
 // Replaces the file's whole content, finding a way where one exists:
-//  1. atomically: writes a temporary file in the target's folder (".<name>.XXXXXX"),
+//  1. atomically: writes a temporary file in the target's folder
+//     (".<name>.quarvel-save-XXXXXX"),
 //     flushes it to disk, renames it over the target and flushes the folder. A new
 //     file gets mode 0666 less the umask; a replaced file keeps its mode and, when
 //     running as root, its owner and group.
@@ -72,7 +82,13 @@ std::vector<std::uint8_t> readAll(const std::string& path);
 //   cannotCreateFile  the file cannot be created or replaced (folder missing or
 //                     read-only, target a folder, target a read-only file, ...)
 //   streamWriteError  writing stopped short (disk full, file too large, EIO)
-void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+// Before rewriting in place, `keepWholeCopy` (when given) is handed the new content
+// to keep whole elsewhere, so that a kill midway cannot lose it; it returns the
+// copy's path, which is removed once the rewrite is on disk. Should it throw, the
+// rewrite goes ahead without a copy, as the only way left to save.
+using WholeCopy = std::function<std::string(std::span<const std::uint8_t>)>;
+void writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                     const WholeCopy& keepWholeCopy = {});
 
 // Writes a new file private to the user (0600), whole or not at all: a temporary in
 // `folder` (ending with '/'), flushed to disk, then given the first free name of
@@ -81,12 +97,24 @@ void writeAtomically(const std::string& path, std::span<const std::uint8_t> byte
 // cannotCreateFile when no name could be given, streamWriteError when writing
 // stopped short.
 inline constexpr int maxNameAttempts = 1000;
-std::string writeNewFile(const std::string& folder, const std::function<std::string(int)>& nameFor,
+using NameFor = std::function<std::string(int)>;
+std::string writeNewFile(const std::string& folder, const NameFor& nameFor,
                          std::span<const std::uint8_t> bytes);
 
-// Removes what a save killed midway leaves behind: regular files in `folder` (ending
-// with '/') named "." + one of `names` + "." + six letters or digits, the form of
-// writeAtomically's temporaries. Nothing else is touched; never throws.
+// Gives the file `from` the first free name of nameFor(1), nameFor(2), ... in `folder`
+// (ending with '/'), never replacing a file; returns the new full path, or nothing
+// when no name could be given (errno set: EXDEV for another file system).
+std::optional<std::string> renameToFreeName(const std::string& from, const std::string& folder,
+                                            const NameFor& nameFor);
+
+// What our temporaries carry between the name of the file they stand for and the
+// six letters or digits mkostemp chooses; no file of the user's is named so.
+inline constexpr const char* temporaryMark = ".quarvel-save-";
+
+// Removes what a save killed midway leaves behind: regular files of the user's own
+// in `folder` (ending with '/') named "." + one of `names` + temporaryMark + six
+// letters or digits, the form of our temporaries. Nothing else is touched; never
+// throws.
 void removeStaleTemporaries(const std::string& folder, std::span<const std::string> names);
 
 // Test seam: the low-level write that writeAtomically calls for the file's bytes

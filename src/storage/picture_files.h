@@ -32,6 +32,10 @@ graphics::Bitmap readThumbnail(const std::string& path, int size);
 
 // Writes the picture to the file, replacing it whole or not at all: the bytes of
 // `original` while the picture is the one read from them, else in its own form.
+// A file in its place that cannot be read as a picture is first moved to the
+// rescue folder (see moveToRescueFolder); when it cannot be moved, nothing is
+// written and the failure is thrown. Where the file can only be rewritten in place, the new picture
+// is first kept whole in the rescue folder, and that copy removed once the file is on disk.
 void savePicture(const graphics::Bitmap& picture, const OriginalFile& original,
                  const std::string& path);
 

@@ -21,10 +21,13 @@ std::optional<graphics::Bitmap> readSlotThumbnail(const FolderSource& folder, st
                                                   int size);
 
 // Parks `painting` (read from `original`, see savePicture) in the slot and gives
-// back what the slot held, or nothing when it was empty. A failure leaves both
-// pictures where they were: the slot's picture is read before anything is
-// replaced, and one atomic rename parks the painting, so the slot file is never
-// missing.
+// back what the slot held, or nothing when it was empty. Afterwards LastBMP.bmp
+// holds the slot's former picture (or is gone when the slot was empty), as a close
+// would leave it. Every picture is in a file at every moment: the slot's picture
+// is read before anything is written, and each step replaces one file whole or
+// exchanges two names at once. A slot file that cannot be read is moved to the
+// rescue folder (see moveToRescueFolder) and the slot counts as empty. A failure
+// leaves both pictures in existence.
 std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t slot,
                                       const graphics::Bitmap& painting,
                                       const OriginalFile& original);

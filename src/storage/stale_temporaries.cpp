@@ -2,6 +2,7 @@
 
 #include "storage/files.h"
 #include "storage/picture_files.h"
+#include "storage/rescue.h"
 #include "storage/slot_files.h"
 
 #include <vector>
@@ -12,6 +13,16 @@ void removeStaleTemporaries(const std::string& programFolder) {
     std::vector<std::string> names{lastPictureFile, swapFile};
     names.insert(names.end(), slotFiles.begin(), slotFiles.end());
     files::removeStaleTemporaries(programFolder, names);
+    // A painting parked by a swap that was ended before it reached its slot is no
+    // temporary: the next swap would write over it, so it is kept in the rescue folder.
+    const std::string parked = programFolder + swapFile;
+    if (holdsPicture(parked)) {
+        try {
+            moveToRescueFolder(parked);
+        } catch (const std::exception&) {
+            // It stays where it is; the next swap's failure will say why.
+        }
+    }
 }
 
 } // namespace storage

@@ -19,6 +19,9 @@ public:
     virtual void setApplicationCursor(Cursor cursor) = 0;
     // Asks the main window to close, exactly as its close box does.
     virtual void closeMainWindow() = 0;
+    // Asks the user a question that risks their work: true for yes. The answer
+    // offered first, and the one of a box closed without answering, is no.
+    virtual bool confirm(const std::string& question) = 0;
 };
 
 // The application object: the one place where a failure that ends a handler is

@@ -8,23 +8,31 @@
 #include "graphics/error.h"
 #include "storage/files.h"
 
+#include "environment_variable.h"
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <set>
+#include <string>
 
 namespace apptest {
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
+using testsupport::EnvironmentVariable;
 
 // One step of a sequence: what the world does and what the guard must answer.
 struct Step {
     enum Action { Close, EndFromOutside, Wait } action;
     bool saveWorks = false;
     bool rescueWorks = false;
+    bool giveUp = false;   // the user's answer when asked to lose the painting
     bool mayClose = false; // Close: the answer; EndFromOutside: unused
     const char* said = ""; // the message reported (Close) or given back (EndFromOutside)
+    bool asked = false;    // whether the user was asked to lose the painting
     int saves = 1;         // saves attempted in this step
 };
 
@@ -48,8 +56,15 @@ TEST(CloseGuard, Sequences) {
         {"failed twice: the rescue copy",
          {failedClose,
           {.action = Step::Close, .rescueWorks = true, .mayClose = true, .said = kept}}},
-        {"failed twice and the rescue failed too",
-         {failedClose, {.action = Step::Close, .mayClose = true, .said = lost}}},
+        {"failed twice and the rescue failed too: the window stays unless given up",
+         {failedClose,
+          {.action = Step::Close, .asked = true},
+          {.action = Step::Close, .giveUp = true, .mayClose = true, .asked = true},
+          {.action = Step::Close, .mayClose = true, .saves = 0}}},
+        {"the window kept, then the rescue works",
+         {failedClose,
+          {.action = Step::Close, .asked = true},
+          {.action = Step::Close, .rescueWorks = true, .mayClose = true, .said = kept}}},
         {"a failure long ago keeps the window open once more",
          {failedClose,
           later,
@@ -74,6 +89,7 @@ TEST(CloseGuard, Sequences) {
         const Step* step = nullptr;
         int saves = 0;
         std::vector<std::string> reports;
+        std::vector<std::string> questions;
         app::CloseGuard guard(
             [&] {
                 ++saves;
@@ -86,12 +102,18 @@ TEST(CloseGuard, Sequences) {
                                           "/data/rescued/LastBMP-1.bmp");
                 return "/data/rescued/LastBMP-1.bmp";
             },
-            [&](const std::string& message) { reports.push_back(message); }, [&] { return now; });
+            [&](const std::string& message) { reports.push_back(message); },
+            [&](const std::string& question) {
+                questions.push_back(question);
+                return step->giveUp;
+            },
+            [&] { return now; });
         for (std::size_t i = 0; i < sequence.steps.size(); ++i) {
             SCOPED_TRACE("step " + std::to_string(i));
             step = &sequence.steps[i];
             saves = 0;
             reports.clear();
+            questions.clear();
             now += 5s;
             switch (step->action) {
             case Step::Close: {
@@ -112,6 +134,13 @@ TEST(CloseGuard, Sequences) {
                 break;
             }
             EXPECT_EQ(saves, step->saves);
+            const std::vector<std::string> expectedQuestions =
+                step->asked ? std::vector<std::string>{"The painting could not be saved or kept "
+                                                       "anywhere: " +
+                                                       std::string(failure) +
+                                                       ". Close anyway and lose the painting?"}
+                            : std::vector<std::string>{};
+            EXPECT_EQ(questions, expectedQuestions);
         }
     }
 }
@@ -126,7 +155,8 @@ TEST(CloseGuard, EndedFromOutsideWhileTheFailureIsShown) {
             throw graphics::Error(graphics::Message::cannotCreateFile, "/p/LastBMP.bmp");
         },
         [] { return std::string("/data/rescued/LastBMP-1.bmp"); },
-        [&](const std::string&) { saidAtTheEnd = guard->programEnding(); });
+        [&](const std::string&) { saidAtTheEnd = guard->programEnding(); },
+        [](const std::string&) { return false; });
     EXPECT_TRUE(guard->closeRequested()) << "the program has ended meanwhile";
     EXPECT_EQ(saidAtTheEnd, std::optional<std::string>(kept));
     EXPECT_EQ(saves, 2);
@@ -198,19 +228,76 @@ TEST_F(CloseWithRescueTest, NoRescueCopyWhenTheSaveWorks) {
     EXPECT_TRUE(rescueCopies().empty());
 }
 
+// Where the rescue folder cannot be written, the copy goes to the home folder, then
+// to the temporary folder; where none can, the user decides, and the window stays
+// unless they give the painting up.
+TEST_F(CloseWithRescueTest, TheRescueCopyTriesTheHomeAndTheTemporaryFolder) {
+    struct Case {
+        const char* what;
+        bool homeWorks;
+        bool temporaryWorks;
+    };
+    const Case cases[] = {
+        {"the home folder", true, true},
+        {"the temporary folder", false, true},
+        {"nowhere", false, false},
+    };
+    const std::string dataFolder = storage::files::userDataFolder();
+    const std::string dataFolderName = dataFolder.substr(0, dataFolder.size() - 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder home;
+        TempFolder temporary;
+        const EnvironmentVariable homeVariable("HOME", c.homeWorks ? home.path() : "/proc/version");
+        const EnvironmentVariable temporaryVariable("TMPDIR", c.temporaryWorks ? temporary.path()
+                                                                               : "/proc/version");
+        services.errors.clear();
+        services.questions.clear();
+        startWithNowhereToSave();
+        // The data folder's place is taken by a file.
+        std::error_code ignored;
+        fs::remove_all(dataFolder, ignored);
+        std::ofstream(dataFolderName) << "in the way";
+
+        EXPECT_FALSE(close()) << "the first failure only reports";
+        const bool kept = c.homeWorks || c.temporaryWorks;
+        EXPECT_EQ(close(), kept);
+        const std::set<std::string> inHome = home.names();
+        const std::set<std::string> inTemporary = temporary.names();
+        EXPECT_EQ(inHome.size(), c.homeWorks ? 1u : 0u);
+        EXPECT_EQ(inTemporary.size(), !c.homeWorks && c.temporaryWorks ? 1u : 0u);
+        if (kept) {
+            const std::string copy =
+                c.homeWorks ? home.file(*inHome.begin()) : temporary.file(*inTemporary.begin());
+            EXPECT_EQ(services.errors.back(), "The painting was kept in " + copy + ".");
+            expectTheDotIn(copy);
+            EXPECT_TRUE(services.questions.empty());
+        } else {
+            ASSERT_EQ(services.questions.size(), 1u);
+            EXPECT_TRUE(services.questions[0].ends_with("Close anyway and lose the painting?"));
+            EXPECT_FALSE(close()) << "the window stays again";
+            services.answer = true;
+            EXPECT_TRUE(close()) << "the user gave the painting up";
+            services.answer = false;
+            EXPECT_EQ(mainScreen().programEnding(), std::nullopt) << "nothing left to do";
+        }
+        fs::remove(dataFolderName);
+    }
+}
+
+// Ended from outside with nowhere to keep the painting: the message says so.
 TEST_F(CloseWithRescueTest, WhenEvenTheRescueFailsTheMessageSaysSo) {
+    const EnvironmentVariable homeVariable("HOME", "/proc/version");
+    const EnvironmentVariable temporaryVariable("TMPDIR", "/proc/version");
     startWithNowhereToSave();
-    // The data folder's place is taken by a file.
+    const std::string dataFolder = storage::files::userDataFolder();
     std::error_code ignored;
-    fs::remove_all(storage::files::userDataFolder(), ignored);
-    std::ofstream(
-        storage::files::userDataFolder().substr(0, storage::files::userDataFolder().size() - 1))
-        << "in the way";
+    fs::remove_all(dataFolder, ignored);
+    std::ofstream(dataFolder.substr(0, dataFolder.size() - 1)) << "in the way";
     const std::optional<std::string> said = mainScreen().programEnding();
     EXPECT_EQ(said,
               "The painting could not be kept: Cannot create file " + folder.file("LastBMP.bmp"));
-    fs::remove(
-        storage::files::userDataFolder().substr(0, storage::files::userDataFolder().size() - 1));
+    fs::remove(dataFolder.substr(0, dataFolder.size() - 1));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "graphics/bmp.h"
 #include "graphics/error.h"
 #include "storage/files.h"
+#include "storage/rescue.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -184,6 +185,14 @@ TEST_F(PersistenceTest, NoPictureToLoadMeansAWhitePaintingWithoutAMessage) {
     }
 }
 
+// What the start tells of a picture file it cannot read: the reader's message,
+// then that the file is kept, and where it goes before anything is saved over it.
+std::string toldAtStart(const std::string& message, const std::string& path) {
+    return message + " " + path +
+           " is kept as it is; before anything is saved in its place, it will be moved to " +
+           storage::rescueFolder() + ".";
+}
+
 // A damaged file spoils only itself: each is reported in the start-up's order,
 // and the rest of the start-up runs all the same.
 TEST_F(PersistenceTest, DamagedFilesAreReportedInTurnAndTheWindowComesUpWhole) {
@@ -206,7 +215,9 @@ TEST_F(PersistenceTest, DamagedFilesAreReportedInTurnAndTheWindowComesUpWhole) {
         std::ofstream(folder.file("BMP2.bmp"), std::ios::binary) << c.bytes;
         storage::files::writeAtomically(folder.file("BMP4.bmp"), graphics::bmp::write(slot4));
         start();
-        EXPECT_EQ(services.errors, (std::vector<std::string>{c.message, c.message}));
+        EXPECT_EQ(services.errors,
+                  (std::vector<std::string>{toldAtStart(c.message, last()),
+                                            toldAtStart(c.message, folder.file("BMP2.bmp"))}));
         // The usual pen, its swatch marked, the previews drawn.
         EXPECT_EQ(mainScreen().painting().lineWidth(), 4);
         EXPECT_EQ(mainScreen().painting().colour(), graphics::colours::black);
@@ -241,7 +252,8 @@ TEST_F(PersistenceTest, TheThumbnailsFollowThePaintingAndTheirFailuresAfterIts) 
     std::ofstream(folder.file("BMP3.bmp")) << "not a picture either";
     app::MainScreen screen(app, [&] { return folder.path(); });
     screen.reportStartUp(screen.beginStart());
-    EXPECT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
+    const std::string damagedLast = toldAtStart("Bitmap image is not valid.", last());
+    EXPECT_EQ(services.errors, std::vector<std::string>{damagedLast});
     EXPECT_EQ(screen.painting().lineWidth(), 4);
     EXPECT_TRUE(screen.controls().previews[0]->picture() != nullptr);
     for (const ui::Image* thumbnail : screen.controls().thumbnails)
@@ -250,8 +262,9 @@ TEST_F(PersistenceTest, TheThumbnailsFollowThePaintingAndTheirFailuresAfterIts) 
     screen.startReadingThumbnails();
     screen.reportStartUp(screen.finishStart());
     EXPECT_EQ(services.errors,
-              (std::vector<std::string>{"Bitmap image is not valid.", "Bitmap image is not valid.",
-                                        "Stream read error."}));
+              (std::vector<std::string>{
+                  damagedLast, toldAtStart("Bitmap image is not valid.", folder.file("BMP3.bmp")),
+                  toldAtStart("Stream read error.", folder.file("BMP5.bmp"))}));
     for (const ui::Image* thumbnail : screen.controls().thumbnails)
         EXPECT_EQ(thumbnail->picture()->pixel(10, 10), white);
 }

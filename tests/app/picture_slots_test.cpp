@@ -3,10 +3,13 @@
 
 #include "graphics/bmp.h"
 #include "storage/files.h"
+#include "storage/rescue.h"
 #include "storage/slot_files.h"
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace apptest {
 namespace {
@@ -91,6 +94,8 @@ TEST_F(PictureSlotsTest, SwappingAFilledSlotExchangesThePictures) {
     // A new picture: its pen position starts at the origin.
     EXPECT_EQ(mainScreen().painting().penPosition(), (graphics::Point{0, 0}));
     EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
+    // The new painting is on disk at once, not only at the close.
+    EXPECT_TRUE(samePixels(readBack(folder.file("LastBMP.bmp")), parked));
     // Twice in a row puts everything back.
     mainScreen().swapSlot(0);
     EXPECT_TRUE(samePixels(painting(), drawn));
@@ -125,11 +130,20 @@ TEST_F(PictureSlotsTest, APictureOfAnotherSizeComesInAtItsOwnSize) {
     EXPECT_EQ(countPaintingPixels(white), 800 * 600);
 }
 
+// A slot file that cannot be read spoils only itself: its thumbnail shows white,
+// and a swap with it says so again and changes nothing, on screen or on disk.
 TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     { std::ofstream(slotFile(2)) << "this is not a picture at all"; }
+    const std::string rescued = storage::rescueFolder();
+    std::error_code ignored;
+    fs::remove_all(rescued, ignored);
     start();
-    // The thumbnail of slot 2 shows white, the others as they are.
-    ASSERT_EQ(services.errors, std::vector<std::string>{"Bitmap image is not valid."});
+    // The thumbnail of slot 2 shows white, the others as they are; the message
+    // names the file and where it will go before anything is saved over it.
+    ASSERT_EQ(services.errors.size(), 1u);
+    EXPECT_TRUE(services.errors[0].starts_with("Bitmap image is not valid. " + slotFile(2)))
+        << services.errors[0];
+    EXPECT_NE(services.errors[0].find(rescued), std::string::npos) << services.errors[0];
     for (const ui::Image* t : controls().thumbnails)
         ASSERT_TRUE(t->picture() != nullptr);
     EXPECT_EQ(controls().thumbnails[1]->picture()->pixel(20, 20), white);
@@ -145,7 +159,8 @@ TEST_F(PictureSlotsTest, ASlotFileThatIsNoPictureIsReportedAndLosesNothing) {
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "this is not a picture at all");
-    EXPECT_TRUE(samePixels(readBack(folder.file("TempBMP.bmp")), drawn));
+    EXPECT_FALSE(fs::exists(folder.file("TempBMP.bmp")));
+    EXPECT_FALSE(fs::exists(rescued));
     EXPECT_EQ(controls().thumbnails[1]->picture()->pixel(20, 20), white);
 }
 
@@ -156,7 +171,7 @@ TEST_F(PictureSlotsTest, AFailedSaveKeepsBothPicturesAndRestoresThePointerAndPen
         const char* blockedName; // a folder standing where a file must be written
     };
     const Case cases[] = {
-        {"filled slot, the swap file cannot be written", true, "TempBMP.bmp"},
+        {"filled slot, the painting's file cannot be written", true, "LastBMP.bmp"},
         {"empty slot, the slot file cannot be written", false, "BMP3.bmp"},
     };
     for (const Case& c : cases) {

@@ -13,9 +13,12 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <string>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace e2e {
 namespace {
@@ -41,26 +44,48 @@ Launch asNobody() {
     return {{setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"}, -1};
 }
 
-// A white 600 x 512 painting at 32 bits per pixel, as the program saves it.
-void writeWhitePainting(const fs::path& file) {
-    std::string bytes(freshPaintingFileSize, '\xff');
+// A white picture at 32 bits per pixel, as the program saves it.
+void writeWhitePicture(const fs::path& file, int width, int height) {
+    const std::size_t size =
+        54 + std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::string bytes(size, '\xff');
     const auto put = [&](std::size_t at, std::uint32_t value, int size) {
         for (int i = 0; i < size; ++i)
             bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
     };
     put(0, 'B' | 'M' << 8, 2);
-    put(2, static_cast<std::uint32_t>(freshPaintingFileSize), 4);
+    put(2, static_cast<std::uint32_t>(size), 4);
     put(6, 0, 4);
     put(10, 54, 4);
     put(14, 40, 4);
-    put(18, 600, 4);
-    put(22, 512, 4);
+    put(18, static_cast<std::uint32_t>(width), 4);
+    put(22, static_cast<std::uint32_t>(height), 4);
     put(26, 1, 2);
     put(28, 32, 2);
     for (std::size_t at = 30; at < 54; ++at)
         bytes[at] = 0;
-    put(34, 600 * 512 * 4, 4);
+    put(34, static_cast<std::uint32_t>(size - 54), 4);
     std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A white 600 x 512 painting, as the program saves it.
+void writeWhitePainting(const fs::path& file) {
+    writeWhitePicture(file, 600, 512);
+}
+
+// The first line of the program folder's lock file in the program's runtime folder.
+std::string lockContent(const ProgramFolder& folder) {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(folder.runtimeFolder(), ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("quarvel-") && name.ends_with(".lock")) {
+            std::ifstream in(entry.path());
+            std::string line;
+            std::getline(in, line);
+            return line;
+        }
+    }
+    return {};
 }
 
 void drawDot(const Quarvel& program, Point dot) {
@@ -156,15 +181,53 @@ TEST_F(QuarvelWindow, ASecondStartInTheSameFolderEndsAtOnceAndAKilledFirstBlocks
     expectCleanExit(again);
 }
 
+// A start while the program closes (its save of a large picture under way) waits for
+// it and then opens its own window, after the close saved the painting.
+TEST_F(QuarvelWindow, AStartDuringACloseOpensAWindow) {
+    ProgramFolder folder;
+    writeWhitePicture(folder.file("LastBMP.bmp"), 4000, 3000);
+    std::optional<Quarvel> first(std::in_place, *x, folder);
+    // Shown shrunk, the dot is too small to look for on the screen; the file shows it.
+    const Point dot{100, 100};
+    first->drag(1, {onPainting(dot)});
+    first->chooseExitFromFileMenu();
+    // Held still in the middle of its close, so the second start surely meets it so.
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!lockContent(folder).ends_with(" closing") &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(lockContent(folder).ends_with(" closing")) << "the close did not begin";
+    first->sendSignal(SIGSTOP);
+    std::thread release([&] {
+        std::this_thread::sleep_for(500ms);
+        first->sendSignal(SIGCONT);
+    });
+    std::optional<Quarvel> second;
+    EXPECT_NO_THROW(second.emplace(*x, folder)) << "no window opened";
+    release.join();
+    expectCleanExit(*first);
+    ASSERT_TRUE(second.has_value());
+    // The painting point's pixel of the 4000 x 3000 picture.
+    const Point dotInPicture{dot.x * 4000 / 600, dot.y * 3000 / 512};
+    EXPECT_EQ(bmpPixel(folder.file("LastBMP.bmp"), dotInPicture), black) << "the first saved first";
+    second->chooseExitFromFileMenu();
+    expectCleanExit(*second);
+}
+
 TEST_F(QuarvelWindow, TemporariesOfAKilledSaveAreGoneAfterTheNextStart) {
     ProgramFolder folder;
-    std::ofstream(folder.file(".LastBMP.bmp.Ab12Cd")) << "half a painting";
-    std::ofstream(folder.file(".BMP3.bmp.zz99ZZ")) << "half a slot";
-    std::ofstream(folder.file(".notes.txt.Ab12Cd")) << "not ours";
+    const std::vector<std::pair<std::string, bool>> files{
+        {".LastBMP.bmp.quarvel-save-Ab12Cd", false}, // half a painting
+        {".BMP3.bmp.quarvel-save-zz99ZZ", false},    // half a slot
+        {".notes.txt.quarvel-save-Ab12Cd", true},    // not one of our files
+        {".LastBMP.bmp.backup", true},               // the user's own
+        {".BMP3.bmp.copy01", true},
+    };
+    for (const auto& [name, kept] : files)
+        std::ofstream(folder.file(name)) << "content";
     Quarvel program(*x, folder);
-    EXPECT_FALSE(fs::exists(folder.file(".LastBMP.bmp.Ab12Cd")));
-    EXPECT_FALSE(fs::exists(folder.file(".BMP3.bmp.zz99ZZ")));
-    EXPECT_TRUE(fs::exists(folder.file(".notes.txt.Ab12Cd")));
+    for (const auto& [name, kept] : files)
+        EXPECT_EQ(fs::exists(folder.file(name)), kept) << name;
     program.chooseExitFromFileMenu();
     expectCleanExit(program);
 }

@@ -4,11 +4,18 @@
 #include "host/host_services.h"
 #include "message_box_watcher.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -33,6 +40,46 @@ TEST(HostServices, ShowsAFailureInAModalErrorBoxTitledWithTheApplication) {
     EXPECT_EQ(box.buttons, QMessageBox::Ok);
     EXPECT_TRUE(box.modal);
     EXPECT_EQ(box.parent, &window);
+}
+
+// A question that risks the painting: yes only when the user says so; Enter, Escape
+// or a box closed otherwise all keep it.
+TEST(HostServices, AQuestionAnswersNoUnlessYesIsChosen) {
+    QWidget window;
+    window.show();
+    host::HostServices services;
+    services.setMainWindow(window);
+    struct Case {
+        const char* what;
+        std::function<void(QMessageBox&)> answer;
+        bool yes;
+    };
+    const Case cases[] = {
+        {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }, false},
+        {"Escape", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }, false},
+        {"Yes", [](QMessageBox& box) { box.button(QMessageBox::Yes)->click(); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMessageBox* seen = nullptr;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) {
+                    seen = box;
+                    EXPECT_EQ(box->text(), "Close and lose <it>?");
+                    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+                    EXPECT_EQ(box->standardButtons(), QMessageBox::Yes | QMessageBox::No);
+                    EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                              box->button(QMessageBox::No));
+                    poll.stop();
+                    c.answer(*box);
+                }
+        });
+        poll.start(10);
+        EXPECT_EQ(services.confirm("Close and lose <it>?"), c.yes);
+        EXPECT_NE(seen, nullptr);
+    }
 }
 
 TEST(HostServices, FailuresBeforeTheWindowIsShownWaitForIt) {

@@ -3,6 +3,8 @@
 
 #include "host/single_instance.h"
 
+#include "environment_variable.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,13 +18,20 @@
 #include <optional>
 #include <string>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <iostream>
 #include <sys/file.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+using testsupport::EnvironmentVariable;
 
 // Points the runtime folder at a fresh private folder for one test.
 class SingleInstanceTest : public ::testing::Test {
@@ -115,8 +124,9 @@ TEST_F(SingleInstanceTest, ANumberInTheLockThatIsAnotherProgramsGetsNoSignal) {
     lock.write(QByteArray::number(stranger) + "\n");
     lock.flush();
 
+    // The folder stays the holder's: a second window would write over its pictures.
     const host::SingleInstance start(folderA.path());
-    EXPECT_FALSE(start.anotherIsRunning());
+    EXPECT_TRUE(start.anotherIsRunning());
     int status = 0;
     EXPECT_EQ(::waitpid(stranger, &status, WNOHANG), 0) << "the other program ended";
     ::kill(stranger, SIGKILL);
@@ -125,7 +135,8 @@ TEST_F(SingleInstanceTest, ANumberInTheLockThatIsAnotherProgramsGetsNoSignal) {
 
 // The lock is held, but its holder has not written its number yet: a start
 // tries again for a moment, with the event loop going on in between (here it
-// is what writes the number), and goes on as usual when no number comes.
+// is what writes the number). When no number comes, the folder stays the
+// holder's all the same.
 TEST_F(SingleInstanceTest, AHolderStillWritingItsNumberIsAskedOnceItIsThere) {
     struct Case {
         const char* what;
@@ -133,7 +144,7 @@ TEST_F(SingleInstanceTest, AHolderStillWritingItsNumberIsAskedOnceItIsThere) {
         bool anotherIsRunning;
     };
     for (const Case& c :
-         {Case{"the number comes", true, true}, Case{"no number comes", false, false}}) {
+         {Case{"the number comes", true, true}, Case{"no number comes", false, true}}) {
         SCOPED_TRACE(c.what);
         QFile lock(host::SingleInstance::lockNameFor(folderA.path()));
         ASSERT_TRUE(lock.open(QIODevice::ReadWrite | QIODevice::Truncate));
@@ -149,18 +160,95 @@ TEST_F(SingleInstanceTest, AHolderStillWritingItsNumberIsAskedOnceItIsThere) {
     }
 }
 
-TEST_F(SingleInstanceTest, WithoutARuntimeFolderEveryStartGoesOn) {
-    // Neither the runtime folder nor the temporary folder, Qt's fallback, can be used.
+TEST_F(SingleInstanceTest, WithoutAPrivateFolderForTheLockEveryStartGoesOn) {
+    // Neither the runtime folder nor the user's data folder can be used.
     ::setenv("XDG_RUNTIME_DIR", "/proc/no-such-folder", 1);
-    const std::optional<std::string> oldTemp =
-        std::getenv("TMPDIR") ? std::optional<std::string>(std::getenv("TMPDIR")) : std::nullopt;
-    ::setenv("TMPDIR", "/proc/version", 1); // a file: no folder can be made in it
+    const EnvironmentVariable data("XDG_DATA_HOME", "/proc/version"); // a file
     EXPECT_TRUE(host::SingleInstance::lockNameFor(folderA.path()).isEmpty());
     const host::SingleInstance first(folderA.path());
     const host::SingleInstance second(folderA.path());
     EXPECT_FALSE(first.anotherIsRunning());
     EXPECT_FALSE(second.anotherIsRunning());
-    oldTemp ? ::setenv("TMPDIR", oldTemp->c_str(), 1) : ::unsetenv("TMPDIR");
+}
+
+// A runtime folder another user made, or could add files to, never holds the lock:
+// it goes to the user's data folder, and the guard holds.
+TEST_F(SingleInstanceTest, ARuntimeFolderOthersCanWriteIsNotUsed) {
+    struct Case {
+        const char* what;
+        bool otherOwner; // else writable by all
+        bool unsetRuntime;
+    };
+    const Case cases[] = {
+        {"the runtime folder writable by all", false, false},
+        {"the runtime folder made by another user", true, false},
+        {"no runtime folder, Qt's fallback made by another user first", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.otherOwner && ::geteuid() != 0) {
+            std::cout << "skipped (giving a folder to another user needs root): " << c.what << "\n";
+            continue;
+        }
+        QTemporaryDir temporary;
+        QTemporaryDir data;
+        const EnvironmentVariable dataHome("XDG_DATA_HOME", data.path().toStdString());
+        const EnvironmentVariable tmp("TMPDIR", temporary.path().toStdString());
+        const QString unsafe = temporary.path() + "/runtime-" + qgetenv("USER");
+        ASSERT_TRUE(QDir().mkpath(unsafe));
+        if (c.otherOwner) {
+            ASSERT_EQ(::chown(QFile::encodeName(unsafe).constData(), 65534, 65534), 0);
+        }
+        ::chmod(QFile::encodeName(unsafe).constData(), c.otherOwner ? 0700 : 0777);
+        if (c.unsetRuntime)
+            ::unsetenv("XDG_RUNTIME_DIR");
+        else
+            ::setenv("XDG_RUNTIME_DIR", QFile::encodeName(unsafe).constData(), 1);
+        EXPECT_TRUE(host::SingleInstance::lockNameFor(folderA.path()).startsWith(data.path()))
+            << host::SingleInstance::lockNameFor(folderA.path()).toStdString();
+        const host::SingleInstance first(folderA.path());
+        const host::SingleInstance second(folderA.path());
+        EXPECT_FALSE(first.anotherIsRunning());
+        EXPECT_TRUE(second.anotherIsRunning());
+    }
+}
+
+// The same folder reached through a bind mount is the same folder.
+TEST_F(SingleInstanceTest, TheSameFolderThroughABindMountIsFound) {
+    const QString mounted = folderB.path() + "/mounted";
+    ASSERT_TRUE(QDir().mkpath(mounted));
+    if (::mount(QFile::encodeName(folderA.path()).constData(),
+                QFile::encodeName(mounted).constData(), nullptr, MS_BIND, nullptr) != 0)
+        GTEST_SKIP() << "a bind mount needs root and a system that permits it: "
+                     << std::strerror(errno);
+    {
+        const host::SingleInstance first(folderA.path());
+        const host::SingleInstance second(mounted);
+        EXPECT_FALSE(first.anotherIsRunning());
+        EXPECT_TRUE(second.anotherIsRunning());
+    }
+    ::umount2(QFile::encodeName(mounted).constData(), MNT_DETACH);
+}
+
+// A start while the holder closes waits for it to end, sends it nothing, and then
+// holds the folder itself; a close that was called off makes the holder one to
+// ask again.
+TEST_F(SingleInstanceTest, AStartWhileTheHolderClosesWaitsAndThenTakesTheFolder) {
+    std::optional<host::SingleInstance> first(std::in_place, folderA.path());
+    int activations = 0;
+    first->onActivationRequest([&] { ++activations; });
+    first->setClosing(true);
+    first->setClosing(false);
+    EXPECT_TRUE(host::SingleInstance(folderA.path()).anotherIsRunning()) << "it runs on";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return activations == 1; }));
+
+    first->setClosing(true);
+    QTimer::singleShot(300, [&] { first.reset(); });
+    const host::SingleInstance second(folderA.path());
+    EXPECT_FALSE(second.anotherIsRunning());
+    EXPECT_FALSE(first.has_value()) << "it waited for the first to end";
+    EXPECT_EQ(activations, 1);
+    EXPECT_TRUE(host::SingleInstance(folderA.path()).anotherIsRunning()) << "the second holds it";
 }
 
 } // namespace

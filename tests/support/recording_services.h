@@ -17,6 +17,9 @@ struct RecordingServices : ui::ApplicationServices {
     int closeRequests = 0;
     // Runs on each close request, where a test plays the window's close path.
     std::function<void()> onClose;
+    // The questions asked, and the answer the user gives.
+    std::vector<std::string> questions;
+    bool answer = false;
 
     void showError(const std::string& text) override { errors.push_back(text); }
     void setApplicationCursor(ui::Cursor c) override {
@@ -27,6 +30,10 @@ struct RecordingServices : ui::ApplicationServices {
         ++closeRequests;
         if (onClose)
             onClose();
+    }
+    bool confirm(const std::string& question) override {
+        questions.push_back(question);
+        return answer;
     }
 };
 

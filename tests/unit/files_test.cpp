@@ -19,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -535,7 +536,7 @@ TEST(FilesWrite, TemporaryNameIsHiddenAndNamedAfterTheTarget) {
         return static_cast<long>(::write(fd, data, size));
     });
     files::writeAtomically(path, bytesOf("x"));
-    EXPECT_EQ(seen.rfind(".BMP3.bmp.", 0), 0u) << seen;
+    EXPECT_EQ(seen.rfind(".BMP3.bmp.quarvel-save-", 0), 0u) << seen;
     EXPECT_EQ(t.names(), std::set<std::string>{"BMP3.bmp"});
 }
 
@@ -606,6 +607,74 @@ TEST(FilesWriteFallback, NoRoomForTheTemporaryRewritesInPlace) {
         }
         EXPECT_EQ(t.names(),
                   c.oldContent ? std::set<std::string>{"LastBMP.bmp"} : std::set<std::string>{});
+    }
+}
+
+// Rewriting in place keeps the new content whole elsewhere first: a kill midway
+// leaves that copy, a finished rewrite removes it, and where no copy can be made
+// the rewrite is still the way to save.
+TEST(FilesWriteFallback, InPlaceRewriteKeepsAWholeCopyUntilItIsOnDisk) {
+    enum class Copy { kept, refused };
+    struct Case {
+        const char* what;
+        Copy copy;
+        bool killMidway;
+    };
+    const Case cases[] = {
+        {"the rewrite finishes", Copy::kept, false},
+        {"killed midway", Copy::kept, true},
+        {"no room for a copy either", Copy::refused, false},
+    };
+    const Bytes old = pattern(40000);
+    const Bytes content = pattern(50000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t;
+        TempFolder copies;
+        const std::string path = t / "LastBMP.bmp";
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(old.data()),
+                   static_cast<std::streamsize>(old.size()));
+        std::fflush(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            std::set<std::string> copiesSeen;
+            WriteSeam seam([&](int fd, const void* data, std::size_t size) -> long {
+                if (nameBehind(fd).rfind(".LastBMP.bmp.", 0) == 0) {
+                    errno = ENOSPC;
+                    return -1;
+                }
+                if (nameBehind(fd) == "LastBMP.bmp") {
+                    copiesSeen = copies.names();
+                    if (c.killMidway) {
+                        [[maybe_unused]] const long n = ::write(fd, data, size / 2);
+                        ::kill(::getpid(), SIGKILL);
+                    }
+                }
+                return static_cast<long>(::write(fd, data, size));
+            });
+            const files::WholeCopy keep = [&](std::span<const std::uint8_t> bytes) {
+                if (c.copy == Copy::refused)
+                    throw graphics::Error(graphics::Message::streamWriteError, "copy", ENOSPC);
+                return files::writeNewFile(
+                    copies.path(), [](int) { return std::string("LastBMP-copy.bmp"); }, bytes);
+            };
+            files::writeAtomically(path, content, keep);
+            const bool copyWasThere = copiesSeen == std::set<std::string>{"LastBMP-copy.bmp"};
+            ::_exit(copyWasThere == (c.copy == Copy::kept) ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        if (c.killMidway) {
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ASSERT_EQ(copies.names(), std::set<std::string>{"LastBMP-copy.bmp"});
+            EXPECT_EQ(files::readAll(copies / "LastBMP-copy.bmp"), content);
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy was there during the rewrite";
+            EXPECT_EQ(files::readAll(path), content);
+            EXPECT_TRUE(copies.names().empty());
+        }
     }
 }
 
@@ -806,30 +875,47 @@ TEST(FilesStaleTemporaries, OnlyOursAreRemoved) {
         bool removed;
     };
     const Case cases[] = {
-        {".LastBMP.bmp.a1B2c3", true},
-        {".BMP5.bmp.XXXXXX", true},
-        {".TempBMP.bmp.000000", true},
+        {".LastBMP.bmp.quarvel-save-a1B2c3", true},
+        {".BMP5.bmp.quarvel-save-XXXXXX", true},
+        {".TempBMP.bmp.quarvel-save-000000", true},
         {"LastBMP.bmp", false},
         {"BMP1.bmp", false},
-        {".LastBMP.bmp.a1B2c", false},   // five characters
-        {".LastBMP.bmp.a1B2c3d", false}, // seven
-        {".LastBMP.bmp.a1-2c3", false},  // not a letter or digit
-        {".BMP2.bmp.a1B2c3", false},     // not one of the names given
-        {".other.bmp.a1B2c3", false},
-        {"LastBMP.bmp.a1B2c3", false},  // not hidden
-        {".lastbmp.bmp.a1B2c3", false}, // names are case-sensitive
+        {".LastBMP.bmp.backup", false}, // the user's own hidden files, shaped
+        {".BMP1.bmp.copy01", false},    // like the temporaries of old
+        {".LastBMP.bmp.a1B2c3", false},
+        {".LastBMP.bmp.quarvel-save-a1B2c", false},   // five characters
+        {".LastBMP.bmp.quarvel-save-a1B2c3d", false}, // seven
+        {".LastBMP.bmp.quarvel-save-a1-2c3", false},  // not a letter or digit
+        {".LastBMP.bmp.quarvel-copy-a1B2c3", false},  // another mark
+        {".BMP2.bmp.quarvel-save-a1B2c3", false},     // not one of the names given
+        {".other.bmp.quarvel-save-a1B2c3", false},
+        {"LastBMP.bmp.quarvel-save-a1B2c3", false},  // not hidden
+        {".lastbmp.bmp.quarvel-save-a1B2c3", false}, // names are case-sensitive
         {".bashrc", false},
     };
     TempFolder t;
     for (const Case& c : cases)
         writeFile(t / c.name, "x");
-    ASSERT_EQ(::mkdir((t / ".BMP1.bmp.abcdef").c_str(), 0755), 0); // a folder: kept
+    ASSERT_EQ(::mkdir((t / ".BMP1.bmp.quarvel-save-abcdef").c_str(), 0755), 0); // a folder: kept
     files::removeStaleTemporaries(t.path(), ourNames);
     const std::set<std::string> left = t.names();
     for (const Case& c : cases)
         EXPECT_EQ(left.count(c.name), c.removed ? 0u : 1u) << c.name;
-    EXPECT_EQ(left.count(".BMP1.bmp.abcdef"), 1u);
+    EXPECT_EQ(left.count(".BMP1.bmp.quarvel-save-abcdef"), 1u);
     files::removeStaleTemporaries(t / "missing/", ourNames); // no folder: nothing happens
+}
+
+// A folder shared with another user may hold their save in progress.
+TEST(FilesStaleTemporaries, AnotherUsersTemporaryIsKept) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another user needs root";
+    TempFolder t;
+    const std::string theirs = t / ".BMP1.bmp.quarvel-save-Ab12Cd";
+    writeFile(theirs, "their half-saved slot");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    writeFile(t / ".LastBMP.bmp.quarvel-save-Ab12Cd", "ours");
+    files::removeStaleTemporaries(t.path(), ourNames);
+    EXPECT_EQ(t.names(), std::set<std::string>{".BMP1.bmp.quarvel-save-Ab12Cd"});
 }
 
 // A save killed at any moment leaves the old file whole; the temporary it leaves

@@ -22,6 +22,7 @@ struct NullServices : ui::ApplicationServices {
     void showError(const std::string& text) override { errors.push_back(text); }
     void setApplicationCursor(ui::Cursor) override {}
     void closeMainWindow() override {}
+    bool confirm(const std::string&) override { return false; }
 };
 
 // A 200 by 100 window: a panel A (0..99) holding a control B at (10, 10), and a

@@ -55,10 +55,18 @@ install(FILES ${PROJECT_SOURCE_DIR}/resources/icon.svg RENAME quarvel.svg
 # The manual page names the program and its version.
 configure_file(${QUARVEL_PACKAGING_DIR}/deb/quarvel.1.in ${quarvel_packaging_build}/quarvel.1 @ONLY)
 
+# Whoever builds the package maintains it: the upstream developers have no
+# address to give. The default says so and reaches nobody (.invalid is reserved
+# for that); a distributor sets their own name and address.
+set(QUARVEL_PACKAGER "Whoever built this package <not-set@quarvel.invalid>"
+    CACHE STRING "The Debian package's Maintainer and changelog signature: Name <address>")
+# The changelog's entries are signed by the packager.
+configure_file(${QUARVEL_PACKAGING_DIR}/deb/changelog ${quarvel_packaging_build}/changelog @ONLY)
+
 # The manual page and the changelog go compressed, reproducibly (no name or time
 # in the gzip header), as Debian wants them.
 set(quarvel_compressed)
-foreach(doc ${quarvel_packaging_build}/quarvel.1 ${QUARVEL_PACKAGING_DIR}/deb/changelog)
+foreach(doc ${quarvel_packaging_build}/quarvel.1 ${quarvel_packaging_build}/changelog)
   get_filename_component(name ${doc} NAME)
   set(compressed ${quarvel_packaging_build}/${name}.gz)
   add_custom_command(OUTPUT ${compressed}
@@ -79,16 +87,18 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-set(CPACK_PACKAGE_CONTACT "The Quarvel developers <quarvel@users.noreply.github.com>")
+set(CPACK_PACKAGE_CONTACT "${QUARVEL_PACKAGER}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://github.com/quarvel/quarvel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries come from dpkg-shlibdeps (the print module's too); Qt's
 # window-system and image-format plugins are loaded at run time, so no library
 # names them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6printsupport6, qt6-image-formats-plugins")
+# The Wayland plugin, which the program uses on a Wayland desktop; without it
+# the program falls back to X11 (XWayland).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "drawing program for young children")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Quarvel is a drawing program that a child who cannot read yet can use: one
 window of fixed size, a white painting in the middle, big colour swatches and

@@ -86,6 +86,8 @@ TEST_F(AboutBoxOnScreen, EveryTextFitsWholeInItsControl) {
         {"product name", [](AboutBox& b) -> QWidget* { return b.productName; },
          QString::fromUtf8(app::program::nameAndVersion)},
         {"copyright", [](AboutBox& b) -> QWidget* { return b.copyright; }, "Copyright ©"},
+        {"licence", [](AboutBox& b) -> QWidget* { return b.licence; },
+         "Licence: GNU GPL version 3 or later"},
         {"comments", [](AboutBox& b) -> QWidget* { return b.comments; }, "Your kids will love it!"},
         {"OK button", [](AboutBox& b) -> QWidget* { return b.okButton; }, "OK"},
     };
@@ -126,7 +128,7 @@ TEST_F(AboutBoxOnScreen, NoControlCoversAnotherOrStandsOutOfItsParent) {
     for (QWidget* control : box.findChildren<QWidget*>())
         if (control->isVisible())
             shown.push_back(control);
-    ASSERT_GE(shown.size(), 6u) << "panel, picture, three labels and the button";
+    ASSERT_GE(shown.size(), 7u) << "panel, picture, four labels and the button";
     for (const QWidget* control : shown) {
         // Inside the parent's frame: the panel's bevel cuts nothing off.
         EXPECT_TRUE(control->parentWidget()->contentsRect().contains(control->geometry()))
@@ -154,11 +156,11 @@ TEST_F(AboutBoxOnScreen, PanelAndButtonStandCentredAcrossTheBox) {
 }
 
 TEST_F(AboutBoxOnScreen, TextsAreInTheDesktopFamilyAndTheNameStandsOut) {
-    for (const QLabel* label : {box.productName, box.copyright, box.comments})
+    for (const QLabel* label : {box.productName, box.copyright, box.licence, box.comments})
         EXPECT_EQ(label->font().family(), QApplication::font().family());
     const QFont name = box.productName->font();
     EXPECT_TRUE(name.bold());
-    for (const QLabel* label : {box.copyright, box.comments}) {
+    for (const QLabel* label : {box.copyright, box.licence, box.comments}) {
         EXPECT_FALSE(label->font().bold());
         EXPECT_GT(QFontMetrics(name).height(), QFontMetrics(label->font()).height());
     }

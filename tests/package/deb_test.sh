@@ -40,9 +40,16 @@ fi
 version=$(dpkg-deb -f "$package" Version)
 title="Quarvel $version"
 depends=$(dpkg-deb -f "$package" Depends)
-for needed in libqt6widgets6 qt6-qpa-plugins libc6; do
+for needed in libqt6widgets6 qt6-qpa-plugins libqt6printsupport6 qt6-image-formats-plugins libc6; do
   [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
+recommends=$(dpkg-deb -f "$package" Recommends)
+recommended=(qt6-wayland)
+for wanted in "${recommended[@]}"; do
+  [[ $recommends == *"$wanted"* ]] || fail "Recommends lacks $wanted: $recommends"
+done
+# No field may point to a place that does not exist.
+[ -z "$(dpkg-deb -f "$package" Homepage)" ] || fail "the package names a homepage"
 
 root=$work/root
 dpkg-deb -x "$package" "$root" || fail "dpkg-deb could not unpack the package"
@@ -62,7 +69,7 @@ expected_files=(
 for file in "${expected_files[@]}"; do
   [ -f "$file" ] || fail "missing ${file#"$root"}"
 done
-man_header=$(zcat "$share/man/man1/quarvel.1.gz" | head -n 1)
+man_header=$(zcat "$share/man/man1/quarvel.1.gz" | grep -m 1 '^\.TH ')
 [[ $man_header == *"\"$title\""* ]] || fail "the manual page does not name $title: $man_header"
 icon_count=0
 for icon in "$source_dir"/resources/icon-*.png; do
@@ -76,6 +83,21 @@ cmp -s "$source_dir/resources/icon.svg" "$share/icons/hicolor/scalable/apps/quar
   fail "scalable icon missing or wrong"
 cmp -s "$source_dir/packaging/quarvel.desktop" "$share/applications/quarvel.desktop" ||
   fail "the launcher differs from packaging/quarvel.desktop"
+
+# The licence, named where a user and a distribution look for it.
+grep -q '^License: GPL-3+$' "$share/doc/quarvel/copyright" ||
+  fail "the copyright file names no GPL-3+ licence"
+zcat "$share/man/man1/quarvel.1.gz" | grep -q 'GPL-3.0-or-later' || fail "the manual page names no licence"
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+  "$share/metainfo/io.github.quarvel.Quarvel.metainfo.xml" || fail "the metainfo names no project licence"
+
+# Nothing invented in what the package holds and says about itself.
+dpkg-deb -e "$package" "$work/control"
+zcat "$share/doc/quarvel/changelog.gz" >"$work/changelog"
+zcat "$share/man/man1/quarvel.1.gz" >"$work/quarvel.1"
+"$source_dir/tests/licence/nothing_invented_test.sh" "$work/control/control" "$work/changelog" \
+  "$work/quarvel.1" "$share/applications/quarvel.desktop" "$share/doc/quarvel/copyright" \
+  "$share/metainfo/io.github.quarvel.Quarvel.metainfo.xml" || fail "the package holds invented values"
 
 # --- Validation.
 report=$(appstreamcli validate --no-net "$share/metainfo/io.github.quarvel.Quarvel.metainfo.xml" 2>&1) ||

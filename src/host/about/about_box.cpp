@@ -93,6 +93,7 @@ AboutBox::AboutBox(QWidget* mainWindow)
     productName = createProductName(panel);
     copyright =
         createLabel(panel, QStringLiteral("Copyright © 2026 the Quarvel developers"), {8, 80});
+    licence = createLabel(panel, QStringLiteral("Licence: GNU GPL version 3 or later"), {8, 95});
     comments = createComments(panel);
     okButton = createOkButton(this);
     connect(okButton, &QPushButton::clicked, this, &AboutBox::hideBox);

@@ -11,9 +11,10 @@
 namespace app {
 
 // The About box: the program's picture, its name and version, the maker's
-// notice and a line of praise. One box lives for the whole run. It is shown
-// modeless, as a window of its own beside the main window, and every way of
-// closing it (OK, Enter, the close box, the window menu, Alt+F4) only hides it.
+// notice, the licence and a line of praise. One box lives for the whole run.
+// It is shown modeless, as a window of its own beside the main window, and
+// every way of closing it (OK, Enter, the close box, the window menu, Alt+F4)
+// only hides it.
 class AboutBox final : public QDialog {
 public:
     // `mainWindow` is only what the box centres over at its first showing.
@@ -40,6 +41,7 @@ public:
     SeeThroughPicture* programIcon = nullptr;
     QLabel* productName = nullptr;
     QLabel* copyright = nullptr;
+    QLabel* licence = nullptr;
     QLabel* comments = nullptr;
     QPushButton* okButton = nullptr;
 };

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The front door: `make` builds, `make run` starts Quarvel, `make test` runs every test.
 # `make run` and `make test` first install the Debian packages that are missing.
 

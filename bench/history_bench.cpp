@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo and redo: the stroke of the stroke cases recorded in the history as the
 // painting records it, against the same QPainter stroke; the dozen strokes of a
 // child's drawing, each a step, against QPainter drawing them; and undoing a

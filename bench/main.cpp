@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The benchmark runner: Google Benchmark's usual flags and report, followed by
 // the table of ratios against the targets and that of the allocations; the
 // exit status fails on an error, an allocation or a missed target. With

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Picture files read from and written to memory: our BMP reader and writer
 // against QImage's BMP support, and against a plain copy of the same bytes.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One pointer move with the left button held over the painting, all the way
 // from the router to the repainted pixels of the window's backing picture, as
 // the Qt host does per event; against repainting the whole client area. The

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Freehand strokes drawn segment by segment, as pointer moves draw them:
 // our canvas against QPainter on a QImage of the same size and depth.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Shrinking the 600 x 512 painting to its 64 x 64 thumbnail with averaging:
 // ours against QImage's smooth scaling of the same pixels.
 

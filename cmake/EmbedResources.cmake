@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Embeds files into a C++ source as byte arrays, looked up by file name:
 #   quarvel_embed(<target> <name> FILES a.bmp b.bmp)
 # gives a static library <target> with

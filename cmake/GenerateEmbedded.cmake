@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Writes OUT, a C++ source holding FILES as byte arrays (see EmbedResources.cmake).
 string(REPLACE "|" ";" FILES "${FILES}")
 set(body "#include \"resources/embedded.h\"\n\n#include <array>\n\nnamespace resources {\nnamespace {\n")

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # What an install under a prefix holds, and the Debian package made from it
 # (`cpack -G DEB`; `make deb` builds it with QUARVEL_PACKAGED on, under /usr).
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // libFuzzer target for the BMP reader and writer: every input must pass the round-trip
 // check (round_trip_check.h). A failed check aborts, so libFuzzer keeps the input.
 // scripts/run-fuzz builds and runs it; inputs it found belong in fuzz/regressions/.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package: the program built with QUARVEL_PACKAGED on, so it
 # keeps the pictures in the user's data folder, installed under /usr.
 #

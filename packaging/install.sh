@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs Quarvel for the current user, where no administrator rights are
 # needed:
 #

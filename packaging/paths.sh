@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The places of a user's Quarvel install, shared by install.sh and uninstall.sh.
 # DATA_HOME moves the whole install (tests use it); it defaults to the user's
 # data folder. QUARVEL_ICON_SIZES, the sizes the icon is drawn in, comes from

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Removes what install.sh installed: the program, the launcher and the icon.
 # The child's pictures stay, and so does the program folder while it holds
 # them.

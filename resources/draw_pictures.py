@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draws Quarvel's built-in pictures and writes them next to this script.
 
     python3 resources/draw_pictures.py

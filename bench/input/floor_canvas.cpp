@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor of the input comparison: the least a Qt Widgets program does to
 // show a stroke as it is drawn. One widget of the main window's client size
 // over a picture of its own; each move with a button held fills the rectangle

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pointer to screen: the real program and the floor (a bare Qt widget doing
 // the least for each move, floor_canvas.cpp), each under its own Xvfb, are
 // fed strokes through XTest at 125 and at 1000 moves a second, in interleaved

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The floor of the start-up comparison: the least a Qt Widgets program of the
 // main window's shape does, a 731 by 642 client area under a menu bar with
 // one menu.

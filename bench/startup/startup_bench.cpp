@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Starts the real program and the floor (a minimal Qt Widgets window of the
 // same size) in turn, each from a fresh temporary folder under its own Xvfb,
 // and compares the medians of their time from exec to the main window being

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main screen's side of the Access menu: the pause picture and what a
 // rest of the pointer does on each control.
 

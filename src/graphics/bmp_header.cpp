@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The BMP headers. See bmp_header.h.
 //
 // Safety: every read is checked against the input's size first, and every sum is taken

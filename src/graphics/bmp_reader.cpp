@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The BMP reader. See bmp.h for what it accepts and the decisions it makes.
 //
 // Safety: every offset is computed in 64 bits from fields of at most 32 bits, so no

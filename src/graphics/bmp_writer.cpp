@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The BMP writer. See bmp.h for the form it writes.
 
 #include "graphics/bmp.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program entry: our own start-up work on a second thread while Qt
 // starts, one program per folder, then the main window and the event loop.
 

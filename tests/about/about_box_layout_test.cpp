@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The About box as the user sees it: every text whole in its control, no
 // control over another or out of its parent, the panel and the button centred
 // across the box; its window settings; the look of its panel and picture.

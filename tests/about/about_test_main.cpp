@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Runs the About box tests on Qt's offscreen platform: no display needed.
 
 #include <QApplication>

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs and uninstalls into throw-away data folders: what lands where, that
 # the launcher is valid and starts the installed program, and that
 # uninstalling keeps the child's pictures.

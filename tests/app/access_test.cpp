@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Access menu's modes through the window: dwell clicks and choices, the
 // pause picture, Click to Draw and the keys' pointer, driven headless through
 // the same router the host feeds, with a clock the tests move on.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What a close does when the painting cannot be saved: the close policy on its own,
 // then the main window's close path with real files.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The painting and its pen, driven headless through the router.
 #include "main_screen_fixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fingers drawing beside the mouse, headless through the router: each line
 // goes on from its own last point, and everything drawn together is one step.
 #include "main_screen_fixture.h"

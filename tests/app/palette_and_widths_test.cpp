@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Choosing colours and widths by hovering, and the marks that show the choice.
 #include "main_screen_fixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The painting kept in LastBMP.bmp between runs.
 #include "main_screen_fixture.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Press-and-release picture buttons and the click flags.
 #include "main_screen_fixture.h"
 #include "storage/slot_files.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures in and out: the File and Edit menus' print, copy and paste items
 // in their places, Paste offered only while there is a picture to paste, and
 // a pasted picture made the painting as one undo step.

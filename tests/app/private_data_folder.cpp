@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every test of this executable keeps the user's data (rescue copies) in a
 // temporary folder of its own, never in the real one.
 

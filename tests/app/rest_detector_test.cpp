@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rest detector: when the pointer counts as resting, and the spent rest
 // after a click.
 #include "app/rest_detector.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A long seeded run of random pointer events and menu commands through the
 // router, checked after every event against a model of the window: where the
 // pointer is captured, the click flags, the canvas pen, the marks of the palette

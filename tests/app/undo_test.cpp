@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo and redo through the window: strokes, clears, swaps and the step cap
 // against the painting's exact pixels; the Edit menu, the undo and redo
 // pictures with their click flags and pressed look; and what a close keeps.

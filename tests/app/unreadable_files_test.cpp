@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A picture file the program cannot read is never written over: the start says so,
 // and the first save in its place moves it to the rescue folder first.
 #include "main_screen_fixture.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Access menu's modes in a real window: dwell clicks, choices and the
 // pause picture, Click to Draw, the keys' pointer, and the settings file that
 // turns them on, the system-wide one and a damaged one.

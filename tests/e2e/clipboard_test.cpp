@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures out and in, in the real window: copy and paste through the X11
 // clipboard with xclip on the other side (a picture another program offers
 // becomes the painting, Ctrl+Z takes it back; Ctrl+C offers the painting as

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pointer input that arrives while the program cannot take it waits in its
 // queue; what the program makes of it once it runs again.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // No painting is lost: one program per folder, saves that find a way on a full
 // disk, in a folder that refuses new files and through a symbolic link, and a
 // rescue copy when nothing else works. Some cases need root (to mount a small

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures from anywhere in a real window: on a picture of another size ink
 // lands under the pointer and the clear picture whitens it whole; damaged
 // files spoil only themselves.

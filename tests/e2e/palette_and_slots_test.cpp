@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Hovering the palette and the width previews, and parking paintings in the
 // slots, with the real pointer.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // What the real-window tests share: one X server for the suite, and ways to

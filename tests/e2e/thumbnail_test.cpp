@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A drawing parked in a slot is recognisable in its 64 x 64 thumbnail: thin
 // lines are averaged into the thumbnail, not dropped between sampled pixels.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo in a real window: a drawing wiped by the clear picture comes back with
 // Ctrl+Z or the undo picture, on the screen and in the saved picture; a press
 // that wanders keeps to the click flags; picture buttons look pressed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built program on a headless Wayland compositor: it runs there natively
 // at its fixed size, shows its layout, keeps the painting when ended, and
 // takes X11 where no Wayland display answers.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The built program in a real X server: its window and layout on the screen,
 // strokes made with the real pointer, and the painting kept on every way out.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Every fuzz seed and every kept fuzz finding passes the fuzzer's round-trip check.
 // The files are listed when the test runs, so a finding added to fuzz/regressions/ is
 // replayed without a rebuild.

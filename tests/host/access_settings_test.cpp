@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Access settings file: the user's keys over the system-wide ones, key by
 // key; a damaged file passed over and replaced only when written.
 #include "host/access_settings.h"

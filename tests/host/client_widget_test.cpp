@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The client widget: Qt's pointer events reach the window's controls as router
 // events, pointer shapes follow the controls, and repaints are partial and crisp.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The host's services: the error message box (also for reports made before the
 // window is shown), the application-wide pointer shape, closing the window.
 

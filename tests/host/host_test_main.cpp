@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The Qt host's tests run on the offscreen platform, with a real QApplication.
 
 #include <QApplication>

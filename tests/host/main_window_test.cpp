@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The main window: its frame and size, the close path that runs once, and the
 // end of the program from outside (signals).
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The menu bar built from a menu tree: structure, access keys, the blank item,
 // a command on the bar itself, and failures reported like any handler's.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Pictures out to the desktop and in from it, on the offscreen platform: the
 // copy in the Pictures folder, the clipboard inside the program, pictures
 // dropped on the window (good, damaged, too large), and the rescue copies told

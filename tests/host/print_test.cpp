@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Printing: the code the print dialog's OK runs, printing into a PDF file,
 // which poppler's pdftoppm renders back to compare with the painting.
 #include "host/print/picture_printing.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Signals reach the event loop: with the value they carry, from whichever
 // thread they interrupted, to every notifier of the signal; after the last
 // notifier the signal takes its default action again.

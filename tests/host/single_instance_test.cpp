@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // One program per program folder: a second start finds the first and asks it to
 // come to the front; different folders, stale locks and a missing runtime folder.
 

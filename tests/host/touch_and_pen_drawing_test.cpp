@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fingers and pens on the whole main window, built as the program builds it:
 // Qt's touch and tablet events go through the client widget and the router to
 // the main screen's handlers.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The client widget takes Qt's touch and tablet events itself: fingers reach
 // the router as fingers with their ids, pens as mouse buttons of the pen kind,
 // and Qt makes no second, mouse, copy of either.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: The Quarvel developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package, unpacks it into a scratch root (the system is
 # left alone), checks what it holds, validates it with appstreamcli,
 # desktop-file-validate and lintian, and starts the unpacked program under an

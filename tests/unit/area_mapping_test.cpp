@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Where a point of the painting area lands on a picture of any size, and how
 // wide the pen draws there.
 #include "painting/area_mapping.h"

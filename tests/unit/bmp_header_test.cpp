@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The BMP header fields as readHeader() names them, in every header form, and
 // writeHeader() read back. The messages for malformed headers are tested through
 // bmp::read() in bmp_reader_test.cpp.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The BMP reader: files of other programs (ImageMagick), malformed and cut files, RLE
 // details, colour-table and pixel-offset rules.
 

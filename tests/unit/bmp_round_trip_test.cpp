@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The BMP writer and round trips through reader and writer in every form.
 
 #include "bmp_test_support.h"

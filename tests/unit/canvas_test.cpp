@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Drawing on pictures: round lines, rectangles, clipping, changed rectangles.
 #include "graphics/canvas.h"
 #include "graphics/thin_line.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A picture brought into the painting: fitted into the area keeping its
 // proportions, centred on white, in the painting's pixel form.
 #include "graphics/fitted_picture.h"

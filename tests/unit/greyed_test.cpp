@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The greyed look of a picture button that can do nothing.
 #include "graphics/greyed.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Undo and redo of strokes and clears: the exact bytes of the picture after
 // every step, in every pixel format, the bounds of the history, and running
 // out of memory anywhere while recording.

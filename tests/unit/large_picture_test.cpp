@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Large picture files are read a row at a time, the picture straight into
 // place and a thumbnail a band at a time: both must give exactly what reading
 // the whole file gives, in every form, also for files cut short.

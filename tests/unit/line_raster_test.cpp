@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The pixel runs of round lines against their definition: a pixel is covered
 // when its centre lies within width / 2 of the segment, decided here pixel by
 // pixel in exact integer arithmetic. Lines near the picture, up to the widest

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Showing pictures at another size: averages when shrinking, nearest pixel when
 // enlarging, every pixel format, clipping, see-through pixels, and the repaint
 // rectangle of a change to a picture shown shrunk.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The rescue folder: files moved there keep their name and the moment, never replace
 // one another; a painting a killed swap left parked goes there at the next start;
 // the pixel cap follows the machine's memory.

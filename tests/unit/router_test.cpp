@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Which control receives a pointer event, with which coordinates.
 #include "graphics/error.h"
 #include "ui/router.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Swapping the painting with a slot's picture: where each picture is afterwards,
 // and that a kill at any moment of a swap leaves every picture in a file.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The one-pixel line: one pixel per step along the longer axis, the other
 // coordinate rounded, clipped without changing which pixels it takes.
 #include "graphics/thin_line.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A picture that replaces the whole painting (pasted or dropped) is one step of
 // the history: undo brings the former picture back exactly, whatever its size
 // and depth, and the steps on either side of it still undo and redo.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window's control tree: where nested controls lie in the client area,
 // the repaints they ask the window for, and which controls paint a
 // rectangle again.

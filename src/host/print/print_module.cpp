@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Printing, built apart from the program and loaded at the first Print...:
 // Qt's print support costs start-up time and memory that most runs never use.
 

@@ -204,11 +204,11 @@ TEST_F(PersistenceTest, DamagedFilesAreReportedInTurnAndTheWindowComesUpWhole) {
         std::string bytes;
         const char* message;
     };
+    static constexpr char pngStart[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10";
     const Case cases[] = {
         {"text", "Just some text, not a picture.", "Bitmap image is not valid."},
         {"five bytes", std::string("BM\0\0\0", 5), "Stream read error."},
-        {"a PNG file", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24),
-         "Bitmap image is not valid."},
+        {"a PNG file", std::string(pngStart, sizeof pngStart - 1), "Bitmap image is not valid."},
     };
     const Bitmap slot4 = Bitmap::filled(600, 512, graphics::Rgb{0, 0, 255});
     for (const Case& c : cases) {

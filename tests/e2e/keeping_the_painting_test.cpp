@@ -47,33 +47,9 @@ Launch asNobody() {
     return {{setpriv, "--reuid=nobody", "--regid=nogroup", "--clear-groups"}, -1};
 }
 
-// A white picture at 32 bits per pixel, as the program saves it.
-void writeWhitePicture(const fs::path& file, int width, int height) {
-    const std::size_t size =
-        54 + std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::string bytes(size, '\xff');
-    const auto put = [&](std::size_t at, std::uint32_t value, int size) {
-        for (int i = 0; i < size; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
-    };
-    put(0, 'B' | 'M' << 8, 2);
-    put(2, static_cast<std::uint32_t>(size), 4);
-    put(6, 0, 4);
-    put(10, 54, 4);
-    put(14, 40, 4);
-    put(18, static_cast<std::uint32_t>(width), 4);
-    put(22, static_cast<std::uint32_t>(height), 4);
-    put(26, 1, 2);
-    put(28, 32, 2);
-    for (std::size_t at = 30; at < 54; ++at)
-        bytes[at] = 0;
-    put(34, static_cast<std::uint32_t>(size - 54), 4);
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 // A white 600 x 512 painting, as the program saves it.
 void writeWhitePainting(const fs::path& file) {
-    writeWhitePicture(file, 600, 512);
+    writePicture(file, 600, 512, white);
 }
 
 // The first line of the program folder's lock file in the program's runtime folder.
@@ -188,7 +164,7 @@ TEST_F(QuarvelWindow, ASecondStartInTheSameFolderEndsAtOnceAndAKilledFirstBlocks
 // it and then opens its own window, after the close saved the painting.
 TEST_F(QuarvelWindow, AStartDuringACloseOpensAWindow) {
     ProgramFolder folder;
-    writeWhitePicture(folder.file("LastBMP.bmp"), 4000, 3000);
+    writePicture(folder.file("LastBMP.bmp"), 4000, 3000, white);
     std::optional<Quarvel> first(std::in_place, *x, folder);
     // Shown shrunk, the dot is too small to look for on the screen; the file shows it.
     const Point dot{100, 100};

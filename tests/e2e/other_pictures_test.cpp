@@ -23,28 +23,6 @@ Point thumbnailCentre(int slot) {
     return {65 + 124 + 72 * slot + 32, 32};
 }
 
-// A 32-bit BMP of one colour, as another program might leave it.
-void writePicture(const fs::path& file, int width, int height, Rgb colour) {
-    std::string bytes(54, '\0');
-    const auto put = [&](std::size_t at, std::uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(v >> (8 * i));
-    };
-    const std::uint32_t pixels = static_cast<std::uint32_t>(width) * height * 4;
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put(2, 54 + pixels);
-    put(10, 54);
-    put(14, 40);
-    put(18, static_cast<std::uint32_t>(width));
-    put(22, static_cast<std::uint32_t>(height));
-    put(26, 1 | 32 << 16); // one plane, 32 bits per pixel
-    for (std::uint32_t i = 0; i < pixels / 4; ++i)
-        bytes += {static_cast<char>(colour.b), static_cast<char>(colour.g),
-                  static_cast<char>(colour.r), '\0'};
-    std::ofstream(file, std::ios::binary) << bytes;
-}
-
 std::string contentsOf(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};

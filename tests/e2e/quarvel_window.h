@@ -46,6 +46,9 @@ protected:
 // The pixel of a 32-bit BMP file at (x, y), counted from the top.
 Rgb bmpPixel(const std::filesystem::path& file, Point p);
 
+// A 32-bit BMP of one colour, as the program or another program might leave it.
+void writePicture(const std::filesystem::path& file, int width, int height, Rgb colour);
+
 // Points on the straight line from a to b, ends included.
 std::vector<Point> along(Point a, Point b, int count);
 

@@ -7,6 +7,7 @@
 #include "app/unreadable_picture.h"
 #include "storage/slot_files.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <sys/resource.h>
@@ -22,6 +23,15 @@ graphics::Bitmap white() {
                                     graphics::colours::white.resolve());
 }
 
+// Whether the slot has a file to read: false only when it surely has none.
+bool mayHoldPicture(const storage::FolderSource& folder, std::size_t slot) {
+    try {
+        return storage::holdsPicture(storage::slotPath(folder, slot));
+    } catch (...) {
+        return true;
+    }
+}
+
 } // namespace
 
 void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap thumbnail) {
@@ -30,14 +40,25 @@ void PictureSlots::showThumbnail(std::size_t slot, graphics::Bitmap thumbnail) {
 }
 
 PictureSlots::Reading::Reading(const storage::FolderSource& folder) {
+    // An empty slot is white at once; only the slots with a file (or whose
+    // folder cannot be told, which the reader reports) get readers, so an
+    // empty folder starts no thread.
+    std::size_t count = 0;
+    for (std::size_t slot = 0; slot < slotTable.size(); ++slot) {
+        if (mayHoldPicture(folder, slot))
+            toRead_[count++] = slot;
+        else
+            read_[slot].picture = white();
+    }
     // Each reader takes the next slot no one has taken; each slot's result is
     // written by one reader alone, and read once the readers are done.
-    for (std::future<void>& reader : readers_)
-        reader = std::async(std::launch::async, [this, folder] {
+    for (std::size_t r = 0; r < std::min(readers_.size(), count); ++r)
+        readers_[r] = std::async(std::launch::async, [this, folder, count] {
             // Thumbnails give way to the window's start: they take the time
             // the processors have left. (On Linux this thread's own.)
             ::setpriority(PRIO_PROCESS, 0, readerNiceness);
-            for (std::size_t slot = next_++; slot < slotTable.size(); slot = next_++) {
+            for (std::size_t taken = next_++; taken < count; taken = next_++) {
+                const std::size_t slot = toRead_[taken];
                 try {
                     std::optional<graphics::Bitmap> thumbnail =
                         readAtStart(storage::slotPath(folder, slot), [&] {
@@ -53,14 +74,15 @@ PictureSlots::Reading::Reading(const storage::FolderSource& folder) {
 
 bool PictureSlots::Reading::done() const {
     for (const std::future<void>& reader : readers_)
-        if (reader.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        if (reader.valid() && reader.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return false;
     return true;
 }
 
 ReadThumbnails PictureSlots::Reading::take() {
     for (std::future<void>& reader : readers_)
-        reader.wait();
+        if (reader.valid())
+            reader.wait();
     return std::move(read_);
 }
 

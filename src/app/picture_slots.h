@@ -62,7 +62,7 @@ public:
     // Starts reading every slot's thumbnail on threads of their own, one for
     // each processor the machine is likely to have (two), at the lowest
     // priority: only the 64 x 64 picture is kept, the slot's picture is read again at a swap. An
-    // empty slot's is white. Waits for them as the result goes.
+    // empty slot's is white at once, with no thread for it. Waits for them as the result goes.
     class Reading {
     public:
         explicit Reading(const storage::FolderSource& folder);
@@ -72,6 +72,8 @@ public:
 
     private:
         ReadThumbnails read_;
+        // The slots the readers read, in order; the next one's place.
+        std::array<std::size_t, slotTable.size()> toRead_{};
         std::atomic<std::size_t> next_{0};
         std::array<std::future<void>, 2> readers_;
     };

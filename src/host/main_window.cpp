@@ -5,6 +5,7 @@
 
 #include "host/client_picture.h"
 #include "host/menu_bar.h"
+#include "host/plugin_folders.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -25,7 +26,10 @@ MainWindow::MainWindow(ui::Window& window, ui::Application& app, ui::PointerRout
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    auto* bar = new MenuBar(window.menu, app, this);
+    auto* bar = [&] {
+        const PluginFoldersAside noImagePlugins;
+        return new MenuBar(window.menu, app, this);
+    }();
     setMenuBar(bar);
     window.setMenuListener([bar](const ui::MenuItem& item) { bar->follow(item); });
     setCentralWidget(client_);

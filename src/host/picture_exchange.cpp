@@ -20,6 +20,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QMenu>
 #include <QStandardPaths>
 #include <QUrl>
 #include <span>
@@ -138,13 +139,23 @@ PictureExchange::PictureExchange(app::MainScreen& screen, ui::Application& app, 
 
 void PictureExchange::followClipboard() {
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
-            &PictureExchange::clipboardChanged);
-    clipboardChanged();
+            &PictureExchange::lookAtClipboard);
+    for (QMenu* menu : window_.findChildren<QMenu*>())
+        connect(menu, &QMenu::aboutToShow, this, &PictureExchange::lookAtClipboardOnce);
+    screen_.setPasteAvailable(true);
 }
 
-void PictureExchange::clipboardChanged() {
+void PictureExchange::lookAtClipboardOnce() {
+    if (!clipboardLookedAt_)
+        lookAtClipboard();
+}
+
+bool PictureExchange::lookAtClipboard() {
+    clipboardLookedAt_ = true;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    screen_.setPasteAvailable(data != nullptr && holdsPicture(*data));
+    const bool holds = data != nullptr && holdsPicture(*data);
+    screen_.setPasteAvailable(holds);
+    return holds;
 }
 
 void PictureExchange::print() {
@@ -162,6 +173,8 @@ void PictureExchange::copy() {
 }
 
 void PictureExchange::paste() {
+    if (!clipboardLookedAt_ && !lookAtClipboard())
+        return;
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (data == nullptr)
         throw Error(Message::pictureNotReadable, clipboardName.toStdString());

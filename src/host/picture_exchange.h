@@ -43,8 +43,12 @@ public:
                     storage::FolderSource picturesFolder, Inform inform);
 
     // Starts following the clipboard, which tells whether Paste is offered.
-    // Looking at it costs a round trip to the window system: not before the
-    // window's first frame.
+    // The first look at it costs a round trip to the window system and, on
+    // X11, loads every image-format plugin (Qt lists the image types it reads
+    // to answer any question about the clipboard's types): it waits until a
+    // menu of the window opens, Paste is chosen or the clipboard changes.
+    // Until then Paste is offered; chosen with no picture there, it does
+    // nothing, as when it is not offered.
     void followClipboard();
 
     void print();
@@ -57,13 +61,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void clipboardChanged();
+    void lookAtClipboardOnce();
+    // Offers Paste when the clipboard holds a picture; whether it does.
+    bool lookAtClipboard();
 
     app::MainScreen& screen_;
     ui::Application& app_;
     QWidget& window_;
     storage::FolderSource picturesFolder_;
     Inform inform_;
+    bool clipboardLookedAt_ = false;
 };
 
 } // namespace host

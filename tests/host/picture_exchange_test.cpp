@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMenu>
 #include <QMimeData>
 #include <QSettings>
 #include <QUrl>
@@ -216,6 +217,32 @@ TEST_F(PictureExchangeHost, CopyPutsThePaintingOnTheClipboardAndPasteTakesItBack
     EXPECT_EQ(painting().pixel(300, 331), white);
     screen->undo();
     EXPECT_TRUE(graphics::samePixels(painting(), before));
+}
+
+// The clipboard is first asked when it matters: until then Paste is offered,
+// and chosen with no picture there it does nothing.
+TEST_F(PictureExchangeHost, PasteChosenBeforeTheClipboardWasAskedDoesNothingWithoutAPicture) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("words"));
+    screen->painting().replace(quarters(600, 512));
+    const Bitmap before = painting();
+    exchange.followClipboard();
+    EXPECT_TRUE(screen->window().menu.find("pasteItem")->enabled);
+
+    app.handle([&] { screen->window().menu.find("pasteItem")->onChoose(); });
+    EXPECT_TRUE(services.errors.empty());
+    EXPECT_TRUE(told.empty());
+    EXPECT_TRUE(graphics::samePixels(painting(), before));
+    EXPECT_FALSE(screen->window().menu.find("pasteItem")->enabled);
+}
+
+// A menu of the window opening asks the clipboard, so Paste shows as it is.
+TEST_F(PictureExchangeHost, AMenuOpeningAsksTheClipboard) {
+    QGuiApplication::clipboard()->setText(QStringLiteral("words"));
+    auto* menu = new QMenu(&window);
+    exchange.followClipboard();
+    EXPECT_TRUE(screen->window().menu.find("pasteItem")->enabled);
+    Q_EMIT menu->aboutToShow();
+    EXPECT_FALSE(screen->window().menu.find("pasteItem")->enabled);
 }
 
 struct DropCase {

@@ -70,8 +70,10 @@ void PaintingJournal::settle(std::initializer_list<const graphics::Bitmap*> pict
 void PaintingJournal::saved() {
     if (!file_)
         return;
-    if (begun_)
+    if (begun_) {
         file_->remove();
+        file_->flush();
+    }
     begun_ = false;
     opening_ = JournalRecorder::opening(painting_.current());
 }

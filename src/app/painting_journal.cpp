@@ -12,7 +12,10 @@ using painting::JournalRecorder;
 
 PaintingJournal::PaintingJournal(storage::FolderSource folder, painting::Painting& painting)
     : folder_(std::move(folder)), painting_(painting),
-      recorder_([this](painting::Frame frame) { record(std::move(frame)); }) {}
+      recorder_({[this](std::span<const std::uint8_t> frame) { journalFile().append(frame); },
+                 [this](std::span<const std::uint8_t> frame) {
+                     return journalFile().tryAppend(frame);
+                 }}) {}
 
 void PaintingJournal::resume() {
     const std::string path = storage::pathOf(folder_, storage::journalFile);
@@ -50,12 +53,12 @@ void PaintingJournal::setAside(const char* path) {
     throw graphics::Error(graphics::Message::journalNotApplied, keptAt);
 }
 
-void PaintingJournal::record(painting::Frame frame) {
+storage::JournalFile& PaintingJournal::journalFile() {
     if (!begun_) {
-        file_->begin(std::move(opening_));
+        file_->begin(opening_);
         begun_ = true;
     }
-    file_->append(std::move(frame));
+    return *file_;
 }
 
 void PaintingJournal::settle(std::initializer_list<const graphics::Bitmap*> pictures) {

@@ -45,7 +45,8 @@ public:
     void replacing(const std::function<void()>& change, FileAfterSwap file);
 
 private:
-    void record(painting::Frame frame);
+    // Begins the journal at its first frame.
+    storage::JournalFile& journalFile();
     void setAside(const char* why);
 
     storage::FolderSource folder_;

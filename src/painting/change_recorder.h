@@ -18,8 +18,8 @@ public:
     virtual ~ChangeRecorder() = default;
 
     // A line from `from` to `to` with this pen; `drawn` is what it changed.
-    virtual void line(graphics::Point from, graphics::Point to, const graphics::Pen& pen,
-                      const graphics::Rect& drawn) = 0;
+    virtual void line(const graphics::Bitmap& picture, graphics::Point from, graphics::Point to,
+                      const graphics::Pen& pen, const graphics::Rect& drawn) = 0;
     // The step the lines drew ended (a stroke's release).
     virtual void stepEnded(const graphics::Bitmap& picture) = 0;
     virtual void cleared(const graphics::Bitmap& picture) = 0;

@@ -32,6 +32,8 @@ enum class Tag : std::uint8_t {
 };
 
 constexpr std::size_t frameRoom = 64 * 1024;
+// A stroke that goes on is handed over in parts of about this size.
+constexpr std::size_t partSize = 4 * 1024;
 
 class FrameWriter {
 public:
@@ -252,8 +254,7 @@ void replayFrame(Painting& painting, std::span<const std::uint8_t> frame) {
 
 } // namespace
 
-JournalRecorder::JournalRecorder(std::function<void(Frame)> finished)
-    : finished_(std::move(finished)) {
+JournalRecorder::JournalRecorder(FrameSink sink) : sink_(std::move(sink)) {
     frame_.reserve(frameRoom);
 }
 
@@ -277,7 +278,8 @@ Frame JournalRecorder::settled(const Bitmap& picture) {
     return frame;
 }
 
-void JournalRecorder::line(Point from, Point to, const graphics::Pen& pen, const Rect& drawn) {
+void JournalRecorder::line(const Bitmap& picture, Point from, Point to, const graphics::Pen& pen,
+                           const Rect& drawn) {
     FrameWriter out(frame_);
     const graphics::Rgb colour = pen.colour.resolve();
     if (!penTold_ || pen.width != pen_.width || pen.colour.resolve() != pen_.colour.resolve()) {
@@ -295,14 +297,29 @@ void JournalRecorder::line(Point from, Point to, const graphics::Pen& pen, const
     out.signedNumber(to.y - from.y);
     last_ = to;
     touched_ = touched_.united(drawn);
+    if (frame_.size() >= partSize)
+        handOverPart(picture);
 }
 
-void JournalRecorder::finish(const Bitmap& picture, const Rect& area) {
+void JournalRecorder::addCheck(const Bitmap& picture, const Rect& area) {
     FrameWriter out(frame_);
     out.tag(Tag::check);
     out.rect(area);
     out.word(graphics::areaHash(picture, area));
-    finished_(Frame(frame_));
+}
+
+void JournalRecorder::handOverPart(const Bitmap& picture) {
+    const std::size_t lines = frame_.size();
+    addCheck(picture, touched_);
+    if (sink_.tryTake(frame_))
+        restart();
+    else
+        frame_.resize(lines); // the next line tries again
+}
+
+void JournalRecorder::finish(const Bitmap& picture, const Rect& area) {
+    addCheck(picture, area);
+    sink_.take(frame_);
     restart();
 }
 
@@ -352,6 +369,8 @@ std::size_t replayJournal(Painting& painting, std::span<const Frame> frames) {
         if (tag != Tag::opening && tag != Tag::settled)
             ++changes;
     }
+    // A stroke cut short by the end of the program ends here.
+    painting.endRedrawnStep();
     return changes;
 }
 

@@ -31,12 +31,20 @@ namespace painting {
 
 using Frame = std::vector<std::uint8_t>;
 
-// Records the painting's changes and hands over each finished one's frame.
+// Where a recorder's frames go, on the thread that paints.
+struct FrameSink {
+    // Takes the frame of a finished change.
+    std::function<void(std::span<const std::uint8_t>)> take;
+    // Takes a frame of part of a long stroke, when that costs nothing that a
+    // pointer move should not pay for; false when it would.
+    std::function<bool(std::span<const std::uint8_t>)> tryTake;
+};
+
+// Records the painting's changes and hands over each finished one's frame. A
+// long stroke is handed over in parts of a few kilobytes as it goes on.
 class JournalRecorder final : public ChangeRecorder {
 public:
-    // `finished` takes each frame as its change ends (on the thread that
-    // paints).
-    explicit JournalRecorder(std::function<void(Frame)> finished);
+    explicit JournalRecorder(FrameSink sink);
 
     // The frame that opens a journal on `start`.
     static Frame opening(const graphics::Bitmap& start);
@@ -48,8 +56,8 @@ public:
     // it starts after this frame.
     static Frame settled(const graphics::Bitmap& picture);
 
-    void line(graphics::Point from, graphics::Point to, const graphics::Pen& pen,
-              const graphics::Rect& drawn) override;
+    void line(const graphics::Bitmap& picture, graphics::Point from, graphics::Point to,
+              const graphics::Pen& pen, const graphics::Rect& drawn) override;
     void stepEnded(const graphics::Bitmap& picture) override;
     void cleared(const graphics::Bitmap& picture) override;
     void replacedWhole(const graphics::Bitmap& picture) override;
@@ -60,8 +68,11 @@ public:
 
 private:
     void finish(const graphics::Bitmap& picture, const graphics::Rect& area);
+    void addCheck(const graphics::Bitmap& picture, const graphics::Rect& area);
+    // Hands over the lines so far of a stroke that goes on.
+    void handOverPart(const graphics::Bitmap& picture);
 
-    std::function<void(Frame)> finished_;
+    FrameSink sink_;
     // The frame being filled; its room is kept from frame to frame, so a
     // pointer move only writes bytes.
     Frame frame_;

@@ -86,7 +86,7 @@ void Painting::lineTo(Point p) {
     const Rect drawn = notes != nullptr ? canvas_.thinLineTo(p, notes) : canvas_.lineTo(p);
     history_.lineDrawn(notes, drawn);
     if (recorder_)
-        recorder_->line(from, p, canvas_.pen, drawn);
+        recorder_->line(picture_, from, p, canvas_.pen, drawn);
     changed(drawn);
 }
 

@@ -24,6 +24,9 @@ constexpr std::size_t frameHead = 12;
 constexpr std::uint64_t frameSeed = 0x4A4F55524E414CULL;
 // A journal is a few bytes per point; one this large is not ours.
 constexpr std::uint64_t largestJournal = std::uint64_t{512} << 20;
+// The room kept for frames waiting to be written: a long stroke hands over a
+// few kilobytes at a time.
+constexpr std::size_t queueRoom = 256 * 1024;
 
 std::uint64_t readLittle(const std::uint8_t* p, int bytes) {
     std::uint64_t value = 0;
@@ -32,9 +35,9 @@ std::uint64_t readLittle(const std::uint8_t* p, int bytes) {
     return value;
 }
 
-void putLittle(std::vector<std::uint8_t>& out, std::uint64_t value, int bytes) {
+void putLittle(std::uint8_t* out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+        out[i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 bool allZero(std::span<const std::uint8_t> bytes) {
@@ -137,31 +140,48 @@ JournalFile::~JournalFile() {
     closeFile();
 }
 
-void JournalFile::begin(JournalFrame opening) {
-    hand({Task::Kind::begin, std::move(opening)});
+void JournalFile::begin(std::span<const std::uint8_t> opening) {
+    hand(Task::begin, opening);
 }
 
 void JournalFile::goOn(std::uint64_t length) {
-    hand({Task::Kind::goOn, {}, length});
+    std::uint8_t bytes[8];
+    putLittle(bytes, length, 8);
+    hand(Task::goOn, bytes);
 }
 
-void JournalFile::append(JournalFrame frame) {
-    hand({Task::Kind::append, std::move(frame)});
+void JournalFile::append(std::span<const std::uint8_t> frame) {
+    hand(Task::append, frame);
+}
+
+bool JournalFile::tryAppend(std::span<const std::uint8_t> frame) {
+    return hand(Task::append, frame, false);
 }
 
 void JournalFile::remove() {
-    hand({Task::Kind::remove, {}});
+    hand(Task::remove, {});
 }
 
-void JournalFile::hand(Task task) {
+bool JournalFile::hand(Task task, std::span<const std::uint8_t> bytes, bool mayGrow) {
     {
         std::lock_guard lock(mutex_);
-        tasks_.push_back(std::move(task));
+        const std::size_t size = 1 + 8 + bytes.size();
+        if (queued_.capacity() == 0)
+            queued_.reserve(queueRoom);
+        if (!mayGrow && queued_.capacity() - queued_.size() < size)
+            return false;
+        std::uint8_t head[9] = {static_cast<std::uint8_t>(task)};
+        putLittle(head + 1, bytes.size(), 8);
+        queued_.insert(queued_.end(), head, head + 9);
+        queued_.insert(queued_.end(), bytes.begin(), bytes.end());
         ++handed_;
-        if (!thread_.joinable())
+        if (!thread_.joinable()) {
+            writing_.reserve(queueRoom);
             thread_ = std::thread([this] { run(); });
+        }
     }
     wake_.notify_one();
+    return true;
 }
 
 bool JournalFile::flush() {
@@ -173,70 +193,76 @@ bool JournalFile::flush() {
 void JournalFile::run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-        if (tasks_.empty())
+        wake_.wait(lock, [this] { return stopping_ || !queued_.empty(); });
+        if (queued_.empty())
             return;
         // Everything handed over so far goes in one write to the disk.
-        std::deque<Task> batch;
-        batch.swap(tasks_);
+        writing_.swap(queued_);
         const bool failedBefore = failed_;
         lock.unlock();
         bool ok = !failedBefore;
-        const char* what = "";
-        for (const Task& task : batch)
-            if (ok && !perform(task)) {
+        const char* what = "write";
+        std::uint64_t tasks = 0;
+        for (std::span<const std::uint8_t> rest(writing_); !rest.empty(); ++tasks) {
+            const auto task = static_cast<Task>(rest[0]);
+            const std::size_t size = readLittle(rest.data() + 1, 8);
+            if (ok && !perform(task, rest.subspan(9, size))) {
                 ok = false;
-                what = task.kind == Task::Kind::remove ? "remove" : "write";
+                what = task == Task::remove ? "remove" : "write";
             }
-        if (ok && fd_ >= 0 && ::fdatasync(fd_) != 0) {
-            ok = false;
-            what = "write";
+            rest = rest.subspan(9 + size);
         }
+        writing_.clear();
+        // A queue grown for a large frame (a pasted picture) gives its room back.
+        if (writing_.capacity() > 4 * queueRoom) {
+            writing_.shrink_to_fit();
+            writing_.reserve(queueRoom);
+        }
+        if (ok && fd_ >= 0 && ::fdatasync(fd_) != 0)
+            ok = false;
         if (!ok && !failedBefore)
             fail(what);
         lock.lock();
         failed_ = failed_ || !ok;
-        finished_ += batch.size();
+        finished_ += tasks;
         done_.notify_all();
     }
 }
 
-bool JournalFile::perform(const Task& task) {
-    switch (task.kind) {
-    case Task::Kind::begin: {
+bool JournalFile::perform(Task task, std::span<const std::uint8_t> bytes) {
+    switch (task) {
+    case Task::begin: {
         closeFile();
         fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
         if (fd_ < 0)
             return false;
         const std::span<const std::uint8_t> line(
             reinterpret_cast<const std::uint8_t*>(kindLine.data()), kindLine.size());
-        if (!writeAll(fd_, line) || !writeFrame(task.frame))
+        if (!writeAll(fd_, line) || !writeFrame(bytes))
             return false;
         flushFolderOf(path_);
         return true;
     }
-    case Task::Kind::goOn:
+    case Task::goOn:
         closeFile();
         fd_ = ::open(path_.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
-        return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(task.length)) == 0 &&
+        return fd_ >= 0 && ::ftruncate(fd_, static_cast<off_t>(readLittle(bytes.data(), 8))) == 0 &&
                ::lseek(fd_, 0, SEEK_END) >= 0;
-    case Task::Kind::append:
+    case Task::append:
         // Until a journal is begun there is nothing to add to.
-        return fd_ < 0 || writeFrame(task.frame);
-    case Task::Kind::remove:
+        return fd_ < 0 || writeFrame(bytes);
+    case Task::remove:
         closeFile();
         return ::unlink(path_.c_str()) == 0 || errno == ENOENT;
     }
     return false;
 }
 
-bool JournalFile::writeFrame(const JournalFrame& frame) {
-    std::vector<std::uint8_t> head;
-    head.reserve(frameHead + frame.size());
+bool JournalFile::writeFrame(std::span<const std::uint8_t> frame) {
+    std::uint8_t head[frameHead];
     putLittle(head, frame.size(), 4);
-    putLittle(head, graphics::hashBytes(frame, frameSeed), 8);
-    head.insert(head.end(), frame.begin(), frame.end());
-    return writeAll(fd_, head);
+    putLittle(head + 4, graphics::hashBytes(frame, frameSeed), 8);
+    return writeAll(fd_, head) && writeAll(fd_, frame);
 }
 
 void JournalFile::fail(const char* what) {

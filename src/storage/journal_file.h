@@ -5,8 +5,8 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +44,9 @@ JournalContents readJournal(const std::string& path);
 // Nothing is written, and no thread started, before the first call. A failure
 // to write is told once on the standard error and ends the writing: the file
 // then holds what was written before it.
+//
+// What is handed over waits in a queue of bytes whose room is kept, so that
+// handing over a frame costs no allocation while the writing keeps up.
 class JournalFile {
 public:
     explicit JournalFile(std::string path);
@@ -52,29 +55,27 @@ public:
     JournalFile(const JournalFile&) = delete;
     JournalFile& operator=(const JournalFile&) = delete;
 
-    const std::string& path() const { return path_; }
-
     // Starts the file afresh with this first frame.
-    void begin(JournalFrame opening);
+    void begin(std::span<const std::uint8_t> opening);
     // Goes on with the file as it is, cut to `length` (its sound part).
     void goOn(std::uint64_t length);
-    void append(JournalFrame frame);
+    void append(std::span<const std::uint8_t> frame);
+    // The same only when the queue has room for it without growing; false
+    // when it has not, and then nothing is handed over.
+    bool tryAppend(std::span<const std::uint8_t> frame);
     // Removes the file; what is appended later starts no new one until begin.
     void remove();
     // Waits until all that was handed over is done; false when writing failed.
     bool flush();
 
 private:
-    struct Task {
-        enum class Kind { begin, goOn, append, remove } kind;
-        JournalFrame frame;
-        std::uint64_t length = 0;
-    };
-    void hand(Task task);
+    enum class Task : std::uint8_t { begin, goOn, append, remove };
+    // Queues a task and its bytes; `mayGrow` false refuses when there is no room.
+    bool hand(Task task, std::span<const std::uint8_t> bytes, bool mayGrow = true);
     void run();
     // Each returns false on a failure, errno set.
-    bool perform(const Task& task);
-    bool writeFrame(const JournalFrame& frame);
+    bool perform(Task task, std::span<const std::uint8_t> bytes);
+    bool writeFrame(std::span<const std::uint8_t> frame);
     void fail(const char* what);
     void closeFile();
 
@@ -82,12 +83,16 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;
-    std::deque<Task> tasks_;
+    // Tasks one after another: the task, the length of its bytes (8 bytes),
+    // the bytes.
+    std::vector<std::uint8_t> queued_;
     std::uint64_t handed_ = 0;
     std::uint64_t finished_ = 0;
     bool stopping_ = false;
     bool failed_ = false;
-    // Touched by the writing thread only.
+    // Touched by the writing thread only: the queue being written, its room
+    // kept too.
+    std::vector<std::uint8_t> writing_;
     int fd_ = -1;
     std::thread thread_;
 };

@@ -132,7 +132,7 @@ TEST_F(JournalFileTest, GoingOnCutsTheTornTailAndAppendsAfterTheSoundPart) {
     {
         storage::JournalFile file(path());
         file.goOn(torn.soundLength);
-        file.append({'U', 1});
+        file.append(JournalFrame{'U', 1});
         ASSERT_TRUE(file.flush());
     }
     const JournalContents read = storage::readJournal(path());
@@ -145,18 +145,18 @@ TEST_F(JournalFileTest, RemovedItIsGoneAndLaterFramesWaitForANewBeginning) {
     storage::JournalFile file(path());
     file.goOn(storage::readJournal(path()).soundLength);
     file.remove();
-    file.append({'E'});
+    file.append(JournalFrame{'E'});
     ASSERT_TRUE(file.flush());
     EXPECT_FALSE(fs::exists(path()));
-    file.begin({'O', 7});
+    file.begin(JournalFrame{'O', 7});
     ASSERT_TRUE(file.flush());
     EXPECT_EQ(storage::readJournal(path()).frames, (std::vector<JournalFrame>{{'O', 7}}));
 }
 
 TEST_F(JournalFileTest, AFolderThatIsNotThereFailsTheWritingAndSaysSo) {
     storage::JournalFile file(folder.file("missing/LastBMP.journal"));
-    file.begin({'O', 1});
-    file.append({'E'});
+    file.begin(JournalFrame{'O', 1});
+    file.append(JournalFrame{'E'});
     EXPECT_FALSE(file.flush());
 }
 

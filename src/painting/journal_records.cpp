@@ -35,18 +35,27 @@ constexpr std::size_t frameRoom = 64 * 1024;
 // A stroke that goes on is handed over in parts of about this size.
 constexpr std::size_t partSize = 4 * 1024;
 
+// Writes records at the end of a frame. Bytes gather in a small buffer first
+// and go to the frame together, which is what makes a line's record cheap.
 class FrameWriter {
 public:
     explicit FrameWriter(Frame& frame) : frame_(frame) {}
+    ~FrameWriter() { flush(); }
+    FrameWriter(const FrameWriter&) = delete;
+    FrameWriter& operator=(const FrameWriter&) = delete;
 
-    void tag(Tag t) { frame_.push_back(static_cast<std::uint8_t>(t)); }
-    void byte(std::uint8_t b) { frame_.push_back(b); }
+    void tag(Tag t) { byte(static_cast<std::uint8_t>(t)); }
+    void byte(std::uint8_t b) {
+        if (used_ == sizeof buffer_)
+            flush();
+        buffer_[used_++] = b;
+    }
     void number(std::uint64_t n) {
         while (n >= 0x80) {
-            frame_.push_back(static_cast<std::uint8_t>(n | 0x80));
+            byte(static_cast<std::uint8_t>(n | 0x80));
             n >>= 7;
         }
-        frame_.push_back(static_cast<std::uint8_t>(n));
+        byte(static_cast<std::uint8_t>(n));
     }
     void signedNumber(std::int64_t n) {
         number(n < 0 ? (static_cast<std::uint64_t>(-(n + 1)) << 1 | 1)
@@ -54,7 +63,7 @@ public:
     }
     void word(std::uint64_t w) {
         for (int i = 0; i < 8; ++i)
-            frame_.push_back(static_cast<std::uint8_t>(w >> (8 * i)));
+            byte(static_cast<std::uint8_t>(w >> (8 * i)));
     }
     void rect(const Rect& r) {
         for (const int v : {r.left, r.top, r.right, r.bottom})
@@ -62,11 +71,19 @@ public:
     }
     void bytes(std::span<const std::uint8_t> b) {
         number(b.size());
+        flush();
         frame_.insert(frame_.end(), b.begin(), b.end());
     }
 
 private:
+    void flush() {
+        frame_.insert(frame_.end(), buffer_, buffer_ + used_);
+        used_ = 0;
+    }
+
     Frame& frame_;
+    std::uint8_t buffer_[64];
+    std::size_t used_ = 0;
 };
 
 class FrameReader {
@@ -175,11 +192,14 @@ Bitmap readWhitePage(FrameReader& in) {
     return page;
 }
 
-Frame openingFrame(const Bitmap& start) {
+// A frame of one tag and a picture's fingerprint.
+Frame fingerprintFrame(Tag tag, const Bitmap& picture) {
     Frame frame;
-    FrameWriter out(frame);
-    out.tag(Tag::opening);
-    out.word(graphics::pictureHash(start));
+    {
+        FrameWriter out(frame);
+        out.tag(tag);
+        out.word(graphics::pictureHash(picture));
+    }
     return frame;
 }
 
@@ -259,44 +279,44 @@ JournalRecorder::JournalRecorder(FrameSink sink) : sink_(std::move(sink)) {
 }
 
 Frame JournalRecorder::opening(const Bitmap& start) {
-    return openingFrame(start);
+    return fingerprintFrame(Tag::opening, start);
 }
 
 Frame JournalRecorder::openingOnWhitePage(const Bitmap& form) {
-    Frame frame = openingFrame(Painting::whitePage());
-    FrameWriter out(frame);
-    out.tag(Tag::whitePage);
-    writeForm(out, form);
+    Frame frame = fingerprintFrame(Tag::opening, Painting::whitePage());
+    {
+        FrameWriter out(frame);
+        out.tag(Tag::whitePage);
+        writeForm(out, form);
+    }
     return frame;
 }
 
 Frame JournalRecorder::settled(const Bitmap& picture) {
-    Frame frame;
-    FrameWriter out(frame);
-    out.tag(Tag::settled);
-    out.word(graphics::pictureHash(picture));
-    return frame;
+    return fingerprintFrame(Tag::settled, picture);
 }
 
 void JournalRecorder::line(const Bitmap& picture, Point from, Point to, const graphics::Pen& pen,
                            const Rect& drawn) {
-    FrameWriter out(frame_);
-    const graphics::Rgb colour = pen.colour.resolve();
-    if (!penTold_ || pen.width != pen_.width || pen.colour.resolve() != pen_.colour.resolve()) {
-        out.tag(Tag::pen);
-        for (const std::uint8_t channel : {colour.r, colour.g, colour.b})
-            out.byte(channel);
-        out.signedNumber(pen.width);
-        pen_ = pen;
-        penTold_ = true;
+    {
+        FrameWriter out(frame_);
+        if (!penTold_ || pen.width != pen_.width || !(pen.colour == pen_.colour)) {
+            const graphics::Rgb colour = pen.colour.resolve();
+            out.tag(Tag::pen);
+            for (const std::uint8_t channel : {colour.r, colour.g, colour.b})
+                out.byte(channel);
+            out.signedNumber(pen.width);
+            pen_ = pen;
+            penTold_ = true;
+        }
+        out.tag(Tag::line);
+        out.signedNumber(from.x - last_.x);
+        out.signedNumber(from.y - last_.y);
+        out.signedNumber(to.x - from.x);
+        out.signedNumber(to.y - from.y);
     }
-    out.tag(Tag::line);
-    out.signedNumber(from.x - last_.x);
-    out.signedNumber(from.y - last_.y);
-    out.signedNumber(to.x - from.x);
-    out.signedNumber(to.y - from.y);
     last_ = to;
-    touched_ = touched_.united(drawn);
+    lastDrawn_ = drawn;
     if (frame_.size() >= partSize)
         handOverPart(picture);
 }
@@ -310,7 +330,7 @@ void JournalRecorder::addCheck(const Bitmap& picture, const Rect& area) {
 
 void JournalRecorder::handOverPart(const Bitmap& picture) {
     const std::size_t lines = frame_.size();
-    addCheck(picture, touched_);
+    addCheck(picture, lastDrawn_);
     if (sink_.tryTake(frame_))
         restart();
     else
@@ -325,14 +345,14 @@ void JournalRecorder::finish(const Bitmap& picture, const Rect& area) {
 
 void JournalRecorder::restart() {
     frame_.clear();
-    touched_ = {};
+    lastDrawn_ = {};
     last_ = {};
     penTold_ = false;
 }
 
 void JournalRecorder::stepEnded(const Bitmap& picture) {
     FrameWriter(frame_).tag(Tag::stepEnd);
-    finish(picture, touched_);
+    finish(picture, lastDrawn_);
 }
 
 void JournalRecorder::cleared(const Bitmap& picture) {
@@ -341,9 +361,11 @@ void JournalRecorder::cleared(const Bitmap& picture) {
 }
 
 void JournalRecorder::replacedWhole(const Bitmap& picture) {
-    FrameWriter out(frame_);
-    out.tag(Tag::whole);
-    out.bytes(graphics::bmp::write(picture));
+    {
+        FrameWriter out(frame_);
+        out.tag(Tag::whole);
+        out.bytes(graphics::bmp::write(picture));
+    }
     finish(picture, wholeOf(picture));
 }
 

@@ -25,9 +25,10 @@ namespace painting {
 // fingerprint, see graphics::pictureHash) followed by the frames of the
 // changes made to it. Made again in order on that picture, they give the same
 // pixels and the same undo history: drawing is deterministic. Each frame ends
-// with the fingerprint of the pixels its change touched, so a replay on
-// another picture, or by a program that draws differently, is caught at the
-// first frame that differs.
+// with the fingerprint of pixels its change touched (a stroke's last line, or
+// the whole area of a clear, an undo or a paste), so a replay on another
+// picture, or by a program that draws differently, is caught at the first
+// frame that shows it.
 
 using Frame = std::vector<std::uint8_t>;
 
@@ -76,7 +77,9 @@ private:
     // The frame being filled; its room is kept from frame to frame, so a
     // pointer move only writes bytes.
     Frame frame_;
-    graphics::Rect touched_;
+    // The check at a stroke's end (or a part's) covers the pixels of its last
+    // line: they show a replay that went otherwise, and cost little to look at.
+    graphics::Rect lastDrawn_;
     // What the frame's records so far leave behind: each line is told as a
     // difference from them.
     graphics::Point last_;

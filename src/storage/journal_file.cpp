@@ -56,11 +56,14 @@ bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
+std::string folderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
 // Makes a new name in the folder lasting: without it a power cut could leave
 // the folder without the file.
-void flushFolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+void flushFolder(const std::string& folder) {
     const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
         ::fsync(fd);
@@ -127,7 +130,7 @@ JournalContents readJournal(const std::string& path) {
     return contents;
 }
 
-JournalFile::JournalFile(std::string path) : path_(std::move(path)) {}
+JournalFile::JournalFile(std::string path) : path_(std::move(path)), folder_(folderOf(path_)) {}
 
 JournalFile::~JournalFile() {
     {
@@ -240,7 +243,7 @@ bool JournalFile::perform(Task task, std::span<const std::uint8_t> bytes) {
             reinterpret_cast<const std::uint8_t*>(kindLine.data()), kindLine.size());
         if (!writeAll(fd_, line) || !writeFrame(bytes))
             return false;
-        flushFolderOf(path_);
+        flushFolder(folder_);
         return true;
     }
     case Task::goOn:

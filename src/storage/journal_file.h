@@ -80,6 +80,9 @@ private:
     void closeFile();
 
     std::string path_;
+    // Named once: the writing thread allocates nothing while the journal is
+    // written.
+    std::string folder_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::condition_variable done_;

@@ -11,5 +11,6 @@ void registerPictureFileBenchmarks();
 void registerPointerMoveBenchmarks();
 void registerHistoryBenchmarks();
 void registerThumbnailBenchmarks();
+void registerJournalBenchmarks();
 
 } // namespace bench

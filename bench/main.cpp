@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     bench::registerPointerMoveBenchmarks();
     bench::registerHistoryBenchmarks();
     bench::registerThumbnailBenchmarks();
+    bench::registerJournalBenchmarks();
 
     bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -15,7 +15,7 @@ struct RatioTarget {
     double limit;
 };
 
-inline constexpr std::array<RatioTarget, 19> ratioTargets{{
+inline constexpr std::array<RatioTarget, 20> ratioTargets{{
     {"stroke_w1", "qpainter", 0.25},
     {"stroke_w4", "qpainter", 0.25},
     {"stroke_w16", "qpainter", 0.25},
@@ -35,6 +35,7 @@ inline constexpr std::array<RatioTarget, 19> ratioTargets{{
     {"child_strokes_history_w16", "qpainter", 0.25},
     {"undo_clear", "memcpy", 2.0},
     {"thumbnail_600x512", "qimage_smooth", 1.0},
+    {"journal_child_strokes", "unrecorded", 1.15},
 }};
 
 } // namespace bench

@@ -16,7 +16,8 @@ MainScreen::MainScreen(ui::Application& app, storage::FolderSource programFolder
     : app_(app), programFolder_(std::move(programFolder)),
       buttonPictures_(layout::decodeButtonPictures()),
       window_("mainScreen", layout::caption, layout::clientWidth, layout::clientHeight),
-      controls_(window_, buttonPictures_), palette_(controls_.swatches, painting_),
+      controls_(window_, buttonPictures_), journal_(programFolder_, painting_),
+      palette_(controls_.swatches, painting_),
       widthPicker_(controls_.previews, layout::previewSample, painting_),
       slots_(controls_.thumbnails, programFolder_, app.services()),
       pictureButtons_(makePictureButtons()),
@@ -149,6 +150,7 @@ template <class Step> void runStep(StartUpFailures& failures, const Step& step) 
 StartUpFailures MainScreen::beginStart() {
     StartUpFailures failures;
     runStep(failures, [this] { loadPainting(); });
+    runStep(failures, [this] { journal_.resume(); });
     runStep(failures, [this] {
         palette_.chooseInitial();
         widthPicker_.chooseInitial();
@@ -197,9 +199,13 @@ void MainScreen::reportStartUp(const StartUpFailures& failures) {
 }
 
 void MainScreen::saveOnClose() {
-    if (const graphics::Bitmap* picture = painting_.picture())
-        storage::savePicture(*picture, paintingOriginal_,
-                             storage::pathOf(programFolder_, storage::lastPictureFile));
+    const graphics::Bitmap* picture = painting_.picture();
+    if (!picture)
+        return;
+    journal_.settle({picture});
+    storage::savePicture(*picture, paintingOriginal_,
+                         storage::pathOf(programFolder_, storage::lastPictureFile));
+    journal_.saved();
 }
 
 bool MainScreen::closeRequested() {
@@ -335,16 +341,27 @@ void MainScreen::setPasteAvailable(bool available) {
 }
 
 void MainScreen::swapSlot(std::size_t slot) {
-    slots_.swap(slot, painting_.current(), paintingOriginal_,
-                [this](std::optional<storage::LoadedPicture> fromSlot) {
-                    // Another picture comes in: its history starts afresh.
+    using FileAfterSwap = PaintingJournal::FileAfterSwap;
+    const graphics::Bitmap& painting = painting_.current();
+    slots_.swap(
+        slot, painting, paintingOriginal_,
+        [this](std::optional<storage::LoadedPicture> fromSlot) {
+            // Another picture comes in: its history starts afresh.
+            journal_.replacing(
+                [&] {
                     if (fromSlot) {
                         paintingOriginal_ = std::move(fromSlot->original);
                         painting_.replace(std::move(fromSlot->picture));
                     } else {
                         painting_.clearAfresh();
                     }
-                });
+                },
+                fromSlot ? FileAfterSwap::holdsPainting : FileAfterSwap::none);
+        },
+        // The painting goes to LastBMP.bmp first, then the slot's picture takes its place.
+        [this, &painting](const graphics::Bitmap* slotPicture) {
+            journal_.settle({&painting, slotPicture});
+        });
 }
 
 void MainScreen::updateWidthPreviews() {

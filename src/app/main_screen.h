@@ -8,6 +8,7 @@
 #include "app/colour_palette.h"
 #include "app/line_width_picker.h"
 #include "app/main_screen_layout.h"
+#include "app/painting_journal.h"
 #include "app/picture_buttons.h"
 #include "app/picture_exchange.h"
 #include "app/picture_slots.h"
@@ -140,6 +141,7 @@ private:
     ui::Window window_;
     layout::Controls controls_;
     painting::Painting painting_;
+    PaintingJournal journal_;
     ColourPalette palette_;
     LineWidthPicker widthPicker_;
     PictureSlots slots_;

@@ -95,12 +95,13 @@ void PictureSlots::showThumbnail(std::size_t slot, ReadThumbnail& read) {
 }
 
 void PictureSlots::swap(std::size_t slot, const graphics::Bitmap& painting,
-                        const storage::OriginalFile& original, const TakeBack& takeBack) {
+                        const storage::OriginalFile& original, const TakeBack& takeBack,
+                        const storage::BeforeWriting& beforeWriting) {
     BusyScope busy(services_);
     // The painting goes into the slot as it is: its thumbnail is made now,
     // before the slot's picture takes its place.
     graphics::Bitmap parked = graphics::scaledTo(painting, thumbnailSize, thumbnailSize);
-    takeBack(storage::swapSlot(folder_, slot, painting, original));
+    takeBack(storage::swapSlot(folder_, slot, painting, original, beforeWriting));
     showThumbnail(slot, std::move(parked));
 }
 

@@ -5,6 +5,7 @@
 
 #include "graphics/bitmap.h"
 #include "storage/picture_files.h"
+#include "storage/slot_files.h"
 #include "ui/application.h"
 #include "ui/control.h"
 
@@ -84,7 +85,8 @@ public:
     // Parks `painting` (read from `original`) in the slot and hands the slot's
     // former picture to `takeBack`. A failure leaves both pictures in existence.
     void swap(std::size_t slot, const graphics::Bitmap& painting,
-              const storage::OriginalFile& original, const TakeBack& takeBack);
+              const storage::OriginalFile& original, const TakeBack& takeBack,
+              const storage::BeforeWriting& beforeWriting = {});
 
 private:
     void showThumbnail(std::size_t slot, graphics::Bitmap thumbnail);

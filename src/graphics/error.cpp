@@ -26,7 +26,7 @@ constexpr std::string_view folderAdvice =
     "folder you may write to";
 
 // One row per message, in the order of the enum.
-constexpr std::array<MessageRow, 13> messageTable{{
+constexpr std::array<MessageRow, 14> messageTable{{
     {Message::cannotOpenFile, "Cannot open file %s"},
     {Message::cannotCreateFile, "Cannot create file %s"},
     {Message::streamReadError, "Stream read error"},
@@ -42,6 +42,9 @@ constexpr std::array<MessageRow, 13> messageTable{{
     {Message::cannotCreateDataFolder, "Cannot create folder %s", true, folderAdvice},
     {Message::noDataFolder, "Cannot tell where to keep the pictures", true,
      "Set HOME or XDG_DATA_HOME to a folder given from the root, such as /home/name"},
+    {Message::journalNotApplied,
+     "The drawing kept since the last close does not fit the painting or is damaged, so it was "
+     "not added to it. It is kept in %s"},
 }};
 
 constexpr bool inEnumOrder() {

@@ -28,6 +28,7 @@ enum class Message : std::uint8_t {
     cannotCreateFolder,
     cannotCreateDataFolder,
     noDataFolder,
+    journalNotApplied,
 };
 
 // The message's text as the table gives it, "%s" included.

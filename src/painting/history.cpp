@@ -403,6 +403,9 @@ bool History::keepChangedCells(const graphics::Bitmap& picture) {
         const Span s = span(saved.firstCell + first, end - first);
         const std::uint8_t* in = bytesOf(step, saved) + (s.left - run.left);
         if (pageBytes_ - used < s.size()) {
+            // The page holds what was moved into it, which may be more than
+            // it held before: what it holds is what a cut to size keeps.
+            step.pages[page].resize(used);
             ++page;
             used = 0;
         }

@@ -13,10 +13,14 @@ const graphics::Bitmap& Painting::current() {
     return picture_;
 }
 
+graphics::Bitmap Painting::whitePage() {
+    return graphics::Bitmap::filled(areaWidth, areaHeight, graphics::colours::white.resolve());
+}
+
 void Painting::ensurePicture() {
     if (hasPicture_)
         return;
-    picture_ = graphics::Bitmap::filled(areaWidth, areaHeight, graphics::colours::white.resolve());
+    picture_ = whitePage();
     hasPicture_ = true;
     fitPen();
     if (onReplaced)
@@ -78,16 +82,36 @@ void Painting::lineTo(Point p) {
     // thinnest pen notes the pixels it writes as it draws them.
     graphics::PixelWrite* notes =
         history_.aboutToDrawLine(picture_, canvas_.penPos(), p, canvas_.pen.width);
+    const Point from = canvas_.penPos();
     const Rect drawn = notes != nullptr ? canvas_.thinLineTo(p, notes) : canvas_.lineTo(p);
     history_.lineDrawn(notes, drawn);
+    if (recorder_)
+        recorder_->line(picture_, from, p, canvas_.pen, drawn);
     changed(drawn);
+}
+
+void Painting::redrawLine(Point from, Point to, const graphics::Pen& pen) {
+    ensurePicture();
+    const graphics::Pen chosen = canvas_.pen;
+    const Point position = canvas_.penPos();
+    canvas_.pen = pen;
+    canvas_.moveTo(from);
+    lineTo(to);
+    canvas_.pen = chosen;
+    canvas_.moveTo(position);
+}
+
+void Painting::closeStep() {
+    stepOpen_ = false;
+    history_.endStep(picture_);
 }
 
 void Painting::endStep() {
     if (!stepOpen_)
         return;
-    stepOpen_ = false;
-    history_.endStep(picture_);
+    closeStep();
+    if (recorder_)
+        recorder_->stepEnded(picture_);
 }
 
 void Painting::endStepUnlessDrawing() {
@@ -155,7 +179,9 @@ void Painting::clear() {
     canvas_.brush = {};
     changed(canvas_.rectangle(0, 0, width, height));
     canvas_.pen = pen;
-    endStep();
+    closeStep();
+    if (recorder_)
+        recorder_->cleared(picture_);
 }
 
 void Painting::replace(graphics::Bitmap picture) {
@@ -175,6 +201,8 @@ void Painting::replaceWhole(graphics::Bitmap picture) {
     const Shape before = shape();
     history_.replaceWhole(picture_, std::move(picture));
     stepSwapped({0, 0, picture_.width(), picture_.height()}, before);
+    if (recorder_)
+        recorder_->replacedWhole(picture_);
 }
 
 void Painting::stepSwapped(const Rect& area, Shape before) {
@@ -189,20 +217,25 @@ void Painting::clearAfresh() {
     history_.clear();
 }
 
-void Painting::swapStep(Rect (History::*swap)(graphics::Bitmap&)) {
+void Painting::swapStep(Rect (History::*swap)(graphics::Bitmap&),
+                        void (ChangeRecorder::*tell)(const graphics::Bitmap&, const Rect&)) {
     endStep();
     if (!hasPicture_)
         return;
     const Shape before = shape();
-    stepSwapped((history_.*swap)(picture_), before);
+    const Rect area = (history_.*swap)(picture_);
+    stepSwapped(area, before);
+    if (recorder_ && !area.empty())
+        (recorder_->*tell)(
+            picture_, shape() == before ? area : Rect{0, 0, picture_.width(), picture_.height()});
 }
 
 void Painting::undo() {
-    swapStep(&History::undo);
+    swapStep(&History::undo, &ChangeRecorder::undone);
 }
 
 void Painting::redo() {
-    swapStep(&History::redo);
+    swapStep(&History::redo, &ChangeRecorder::redone);
 }
 
 } // namespace painting

@@ -8,6 +8,7 @@
 #include "graphics/colour.h"
 #include "graphics/geometry.h"
 #include "painting/area_mapping.h"
+#include "painting/change_recorder.h"
 #include "painting/history.h"
 
 #include <functional>
@@ -44,6 +45,18 @@ public:
     void setOnUndoRedoChanged(std::function<void()> announce) {
         history_.onUndoRedoChanged = std::move(announce);
     }
+
+    // Told of every change from now on (nullptr: none); it must outlive its
+    // use here.
+    void setRecorder(ChangeRecorder* recorder) { recorder_ = recorder; }
+    // Draws a recorded line again (picture pixels, this pen), in the open step
+    // or a new one. The pen and its position are as before afterwards.
+    void redrawLine(graphics::Point from, graphics::Point to, const graphics::Pen& pen);
+    // Ends the step recorded lines draw in.
+    void endRedrawnStep() { endStep(); }
+
+    // The white picture a painting without one takes at its first use.
+    static graphics::Bitmap whitePage();
 
     bool hasPicture() const { return hasPicture_; }
     // The picture, or nullptr while there is none.
@@ -114,8 +127,10 @@ private:
     void lineTo(graphics::Point p);
     // Draws a finger's line from `from` to `to` (picture pixels).
     void fingerLine(int finger, graphics::Point from, graphics::Point to);
-    // Ends the open step, whatever still draws.
+    // Ends the open step, whatever still draws; closeStep leaves the telling
+    // to the caller.
     void endStep();
+    void closeStep();
     void endStepUnlessDrawing();
     // A picture's size and depth: when they change, the picture is shown anew.
     struct Shape {
@@ -127,7 +142,9 @@ private:
     // when its shape is no longer `before`.
     void stepSwapped(const graphics::Rect& area, Shape before);
     // Runs an undo or redo of the history.
-    void swapStep(graphics::Rect (History::*swap)(graphics::Bitmap&));
+    // Runs an undo or redo of the history, then tells the recorder.
+    void swapStep(graphics::Rect (History::*swap)(graphics::Bitmap&),
+                  void (ChangeRecorder::*tell)(const graphics::Bitmap&, const graphics::Rect&));
 
     graphics::Bitmap picture_;
     bool hasPicture_ = false;
@@ -142,6 +159,7 @@ private:
     // The last point of each finger that draws.
     std::map<int, graphics::Point> fingers_;
     History history_;
+    ChangeRecorder* recorder_ = nullptr;
 };
 
 } // namespace painting

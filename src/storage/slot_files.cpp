@@ -48,7 +48,8 @@ bool swapByRenaming(const std::string& last, const std::string& path, bool slotF
 
 std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t slot,
                                       const graphics::Bitmap& painting,
-                                      const OriginalFile& original) {
+                                      const OriginalFile& original,
+                                      const BeforeWriting& beforeWriting) {
     const std::string path = slotPath(folder, slot);
     const std::string last = pathOf(folder, lastPictureFile);
     // Read before anything is written. A slot file that cannot be read stops the
@@ -57,6 +58,8 @@ std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t sl
     if (holdsPicture(path))
         fromSlot = readPicture(path);
     const bool slotFilled = fromSlot.has_value();
+    if (beforeWriting)
+        beforeWriting(slotFilled ? &fromSlot->picture : nullptr);
     if (swapByRenaming(last, path, slotFilled, painting, original))
         return fromSlot;
     // Elsewhere, each step replaces one file whole and every picture stays in a

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 namespace storage {
@@ -30,9 +31,13 @@ std::optional<graphics::Bitmap> readSlotThumbnail(const FolderSource& folder, st
 // is read before anything is written, and each step replaces one file whole or
 // exchanges two names at once. A slot file that cannot be read is moved to the
 // rescue folder (see moveToRescueFolder) and the slot counts as empty. A failure
-// leaves both pictures in existence.
+// leaves both pictures in existence. `beforeWriting`, when given, is told the
+// slot's picture (nullptr for an empty slot) once it is read and before any
+// file is written.
+using BeforeWriting = std::function<void(const graphics::Bitmap* slotPicture)>;
 std::optional<LoadedPicture> swapSlot(const FolderSource& folder, std::size_t slot,
                                       const graphics::Bitmap& painting,
-                                      const OriginalFile& original);
+                                      const OriginalFile& original,
+                                      const BeforeWriting& beforeWriting = {});
 
 } // namespace storage

@@ -9,10 +9,16 @@
 namespace apptest {
 
 void MainScreenTest::start() {
+    end();
     screen_ = std::make_unique<app::MainScreen>(app, [this] { return folder.path(); });
     screen_->reportStartUp(screen_->start());
     router_ = std::make_unique<ui::PointerRouter>(screen_->window(), app);
     services.onClose = [this] { closed = screen_->closeRequested(); };
+}
+
+void MainScreenTest::end() {
+    router_.reset();
+    screen_.reset();
 }
 
 bool MainScreenTest::close() {

@@ -28,6 +28,9 @@ protected:
     void start();
     // Closes as the close box would; returns whether the window closed.
     bool close();
+    // The program ends without a close, as a kill does once the journal is
+    // written.
+    void end();
 
     // Pointer events in client coordinates.
     void press(graphics::Point p, ui::PointerButton b, ui::Held s, bool doubleClick = false);

@@ -197,7 +197,10 @@ void PrintTo(const Sequence& sequence, std::ostream* os) {
 
 class UndoTest : public MainScreenTest {
 protected:
+    // A start as after a close: no journal of the case before.
     void startWith(const StartPicture& kind) {
+        end();
+        std::filesystem::remove(folder.file("LastBMP.journal"));
         if (kind.width != 0)
             storage::files::writeAtomically(folder.file("LastBMP.bmp"),
                                             graphics::bmp::write(bandedPicture(kind)));

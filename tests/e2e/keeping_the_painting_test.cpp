@@ -193,6 +193,32 @@ TEST_F(QuarvelWindow, AStartDuringACloseOpensAWindow) {
     expectCleanExit(*second);
 }
 
+// Killed a second after its last line, the program starts again with every
+// line drawn since its start; the close after that saves them and ends the journal.
+TEST_F(QuarvelWindow, AKillASecondAfterTheLastLineLosesNoLine) {
+    ProgramFolder folder;
+    std::optional<Quarvel> first(std::in_place, *x, folder);
+    const std::vector<std::pair<Point, Point>> lines{
+        {{20, 20}, {300, 20}}, {{20, 100}, {500, 300}}, {{100, 400}, {400, 400}}};
+    for (const auto& [from, to] : lines)
+        first->drag(1, {onPainting(from), onPainting(to)});
+    std::this_thread::sleep_for(1100ms);
+    first->sendSignal(SIGKILL);
+    ASSERT_TRUE(first->waitForExit(10s).has_value());
+    first.reset();
+    EXPECT_TRUE(fs::exists(folder.file("LastBMP.journal")));
+
+    Quarvel again(*x, folder);
+    again.chooseExitFromFileMenu();
+    expectCleanExit(again);
+    for (const auto& [from, to] : lines) {
+        const Point middle{(from.x + to.x) / 2, (from.y + to.y) / 2};
+        EXPECT_EQ(bmpPixel(folder.file("LastBMP.bmp"), middle), black)
+            << "the line through " << middle.x << "," << middle.y;
+    }
+    EXPECT_FALSE(fs::exists(folder.file("LastBMP.journal")));
+}
+
 TEST_F(QuarvelWindow, TemporariesOfAKilledSaveAreGoneAfterTheNextStart) {
     ProgramFolder folder;
     const std::vector<std::pair<std::string, bool>> files{

@@ -7,6 +7,7 @@
 #include "allocation_hook.h"
 #include "graphics/canvas.h"
 #include "painting/history.h"
+#include "painting/painting.h"
 
 #include <gtest/gtest.h>
 
@@ -558,6 +559,45 @@ TEST(HistoryTest, LineAreaCoversTheRoundEndsAndSaturatesFarAway) {
     }
     const Rect far = lineArea({INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, 16);
     EXPECT_EQ(far, (Rect{INT_MIN, INT_MIN, INT_MAX, INT_MAX}));
+}
+
+} // namespace
+
+namespace {
+
+// Wide lines whose kept cells, packed together at the step's close, spill
+// from one page into the room left at the end of the one before: undo and
+// redo must find every byte where the packing put it.
+TEST(HistoryPacking, WideLinesAcrossThePictureUndoAndRedoExactly) {
+    struct Case {
+        Point from, to;
+        int width;
+    };
+    const Case cases[] = {
+        {{450, 203}, {50, 267}, 16}, {{450, 203}, {50, 203}, 16}, {{50, 267}, {450, 203}, 16},
+        {{599, 0}, {0, 511}, 16},    {{0, 300}, {599, 300}, 16},  {{300, 0}, {300, 511}, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from.x) + "," + std::to_string(c.from.y) + " to " +
+                     std::to_string(c.to.x) + "," + std::to_string(c.to.y));
+        Bitmap picture = Bitmap::filled(600, 512, {0, 0, 200});
+        for (int y = 0; y < 512; y += 3)
+            picture.fillSpan(y, 0, 600, picture.encode({250, 240, 200}));
+        painting::Painting painting;
+        painting.replace(picture);
+        painting.setLineWidth(c.width);
+        painting.beginStroke(c.from);
+        painting.strokeTo(c.to);
+        painting.endStroke();
+        const Bitmap drawn = *painting.picture();
+        painting.undo();
+        const auto same = [](const Bitmap& a, const Bitmap& b) {
+            return std::equal(a.row(0), a.row(0) + a.stride() * 512, b.row(0));
+        };
+        EXPECT_TRUE(same(*painting.picture(), picture));
+        painting.redo();
+        EXPECT_TRUE(same(*painting.picture(), drawn));
+    }
 }
 
 } // namespace

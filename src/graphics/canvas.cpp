@@ -69,7 +69,8 @@ inline void fillRow24(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
     int n = x1 - x0;
     for (; n >= 4; n -= 4, p += 12)
         std::memcpy(p, four, 12);
-    std::memcpy(p, four, 3 * static_cast<std::size_t>(n));
+    for (; n > 0; --n, p += 3)
+        std::memcpy(p, four, 3);
 }
 
 using RowFill = void (*)(std::uint8_t* row, int x0, int x1, std::uint32_t raw);

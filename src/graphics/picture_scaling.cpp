@@ -174,9 +174,21 @@ std::uint8_t rounded(std::uint32_t sum) {
 // fit without overflow (255 * 257 = 65535).
 constexpr int rowsPerRun = 257;
 
+// Adds `weight` times each of `count` values to `sums`: both of 16 bits, so
+// that the processor works out many of the products at a time. Kept a call of
+// its own: inlined, the compiler takes the weight for 32 bits again and
+// multiplies in 32 bits, at twice the work.
+template <class Value>
+[[gnu::noinline]] void addProducts(std::uint32_t* sums, const Value* values, std::uint16_t weight,
+                                   std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t value = values[i];
+        sums[i] += std::uint32_t{weight} * std::uint32_t{value};
+    }
+}
+
 // Adds `weight` times each of `count` values to `sums`. Below one, a weight
-// fits in 16 bits, and so does each value: their products are then 16 by 16
-// bits, which the processor works out many at a time.
+// fits in 16 bits.
 template <class Value>
 void addWeighted(std::uint32_t* sums, const Value* values, std::uint32_t weight,
                  std::size_t count) {
@@ -185,9 +197,7 @@ void addWeighted(std::uint32_t* sums, const Value* values, std::uint32_t weight,
             sums[i] += std::uint32_t{values[i]} << 16;
         return;
     }
-    const auto w = static_cast<std::uint16_t>(weight);
-    for (std::size_t i = 0; i < count; ++i)
-        sums[i] += std::uint32_t{w} * std::uint32_t{values[i]};
+    addProducts(sums, values, static_cast<std::uint16_t>(weight), count);
 }
 
 // The weighted sum of the picture rows that one target row covers, per byte

@@ -14,6 +14,7 @@
 #include "cases.h"
 #include "child_drawing.h"
 #include "freehand_path.h"
+#include "input/motion_path.h"
 
 #include "app/access_input.h"
 #include "app/main_screen.h"
@@ -45,6 +46,7 @@ struct PictureSize {
     int width;
     int height;
     bool dwelling = false;
+    int bitsPerPixel = 32;
 };
 
 constexpr PictureSize pictureSizes[] = {
@@ -64,11 +66,14 @@ struct StartedWindow {
     ui::PointerRouter router{screen.window(), app};
     graphics::Bitmap backing{screen.window().width(), screen.window().height(), 32};
 
-    explicit StartedWindow(const PictureSize& size) {
+    StartedWindow(const PictureSize& size, int width) {
         screen.reportStartUp(screen.start());
-        screen.painting().replace(
-            graphics::Bitmap::filled(size.width, size.height, graphics::colours::white.resolve()));
-        screen.painting().setLineWidth(lineWidth);
+        graphics::Bitmap picture(size.width, size.height, size.bitsPerPixel);
+        const std::uint32_t white = picture.encode(graphics::colours::white.resolve());
+        for (int y = 0; y < picture.height(); ++y)
+            picture.fillSpan(y, 0, picture.width(), white);
+        screen.painting().replace(std::move(picture));
+        screen.painting().setLineWidth(width);
         backing = fullRender();
     }
     graphics::Bitmap fullRender() {
@@ -104,7 +109,7 @@ private:
 };
 
 void pointerMoveQuarvel(benchmark::State& state, const PictureSize& size) {
-    StartedWindow window(size);
+    StartedWindow window(size, lineWidth);
     const graphics::Bitmap unchanged = window.backing;
     window.screen.window().setRepaintListener([&window](const graphics::Rect& changed) {
         ui::renderWindow(window.screen.window(), window.backing, changed);
@@ -143,12 +148,71 @@ void pointerMoveQuarvel(benchmark::State& state, const PictureSize& size) {
 }
 
 void fullRepaint(benchmark::State& state, const PictureSize& size) {
-    StartedWindow window(size);
+    StartedWindow window(size, lineWidth);
     const graphics::Rect all{0, 0, window.backing.width(), window.backing.height()};
     for (auto _ : state) {
         ui::renderWindow(window.screen.window(), window.backing, all);
         benchmark::ClobberMemory();
     }
+}
+
+// A white photo, as a 24-bit file brings it, against a painting of the area's
+// size, as the program starts with; the pen as it starts, 4 pixels wide.
+constexpr PictureSize photo{"pointer_move_w4_photo", 4000, 3000, false, 24};
+constexpr PictureSize areaSized{"pointer_move_w4_photo", paintingWidth, paintingHeight};
+constexpr int startingWidth = 4;
+constexpr std::size_t strokeMoves = 300;
+
+// Strokes over fresh parts of the picture, the scribble the pointer-to-screen
+// harness feeds the real window: each move draws where the stroke has not
+// been, so the history saves what its line reaches. Press and release are not
+// timed. The moves must not ask for memory: the history writes into room it
+// kept from the stroke before, and the drawing reuses its maps and rows, both
+// of which a first, longer stroke, over several turns of the scribble, leaves.
+void freshStrokes(benchmark::State& state, const PictureSize& size) {
+    StartedWindow window(size, startingWidth);
+    window.screen.window().setRepaintListener([&window](const graphics::Rect& changed) {
+        ui::renderWindow(window.screen.window(), window.backing, changed);
+    });
+    // Some thousand strokes' worth, then round again from the start.
+    const std::vector<input::Point> path = input::scribble(std::size_t{1} << 16);
+    std::size_t at = 0;
+    const auto point = [&] {
+        const input::Point p = path[at++];
+        return graphics::Point{p.x, p.y};
+    };
+    const auto stroke = [&](std::size_t moves) {
+        window.router.press({.position = point(), .held = ui::Held::Left});
+        for (std::size_t i = 0; i < moves; ++i)
+            window.router.move({.position = point(), .held = ui::Held::Left});
+        window.router.release({.position = point(), .held = {}});
+    };
+    stroke(4 * strokeMoves);
+    window.router.press({.position = point(), .held = ui::Held::Left});
+    std::uint64_t allocations = 0;
+    std::size_t moved = 0;
+    for (auto _ : state) {
+        if (moved == strokeMoves) {
+            state.PauseTiming();
+            window.router.release({.position = point(), .held = {}});
+            if (at + strokeMoves + 2 > path.size())
+                at = 0;
+            window.router.press({.position = point(), .held = ui::Held::Left});
+            moved = 0;
+            state.ResumeTiming();
+        }
+        const graphics::Point next = point();
+        const std::uint64_t before = allocationsSoFar();
+        window.router.move({.position = next, .held = ui::Held::Left});
+        allocations += allocationsSoFar() - before;
+        ++moved;
+        benchmark::ClobberMemory();
+    }
+    window.router.release({.position = point(), .held = {}});
+    state.counters["allocations"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    if (!graphics::samePixels(window.backing, window.fullRender()))
+        state.SkipWithError("the repainted window differs from the whole window painted afresh");
 }
 
 } // namespace
@@ -159,6 +223,10 @@ void registerPointerMoveBenchmarks() {
         benchmark::RegisterBenchmark((name + "/quarvel").c_str(), pointerMoveQuarvel, size);
         benchmark::RegisterBenchmark((name + "/full_repaint").c_str(), fullRepaint, size);
     }
+    benchmark::RegisterBenchmark((std::string(photo.caseName) + "/quarvel").c_str(), freshStrokes,
+                                 photo);
+    benchmark::RegisterBenchmark((std::string(areaSized.caseName) + "/painting_600x512").c_str(),
+                                 freshStrokes, areaSized);
 }
 
 } // namespace bench

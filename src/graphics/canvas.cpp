@@ -57,6 +57,35 @@ inline void fillRow32(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
         std::memcpy(p, four, 4);
 }
 
+// The same for a 24-bit row (a photo's): four pixels per store of twelve bytes.
+inline void fillRow24(std::uint8_t* row, int x0, int x1, std::uint32_t raw) {
+    std::uint8_t four[12];
+    for (int i = 0; i < 12; i += 3) {
+        four[i] = static_cast<std::uint8_t>(raw);
+        four[i + 1] = static_cast<std::uint8_t>(raw >> 8);
+        four[i + 2] = static_cast<std::uint8_t>(raw >> 16);
+    }
+    std::uint8_t* p = row + 3 * x0;
+    int n = x1 - x0;
+    for (; n >= 4; n -= 4, p += 12)
+        std::memcpy(p, four, 12);
+    for (; n > 0; --n, p += 3)
+        std::memcpy(p, four, 3);
+}
+
+using RowFill = void (*)(std::uint8_t* row, int x0, int x1, std::uint32_t raw);
+
+// A wide line written straight into the rows of a picture whose pixels `fill`
+// knows how to write.
+template <RowFill fill>
+Rect roundLineInRows(Bitmap& bitmap, Point from, Point to, int width, std::uint32_t raw) {
+    std::uint8_t* const rows = bitmap.row(0);
+    const std::size_t stride = bitmap.stride();
+    return forEachRoundLineRun(from, to, width, boundsOf(bitmap), [=](int y, int x0, int x1) {
+        fill(rows + static_cast<std::size_t>(y) * stride, x0, x1, raw);
+    });
+}
+
 } // namespace
 
 std::optional<std::uint32_t> Canvas::startLine(Point p, Point& from) {
@@ -91,11 +120,10 @@ Rect Canvas::lineTo(Point p) {
         }
     } else if (bitmap.bitsPerPixel() == 32) {
         // The kind of picture the program creates: its rows are written directly.
-        std::uint8_t* const rows = bitmap.row(0);
-        const std::size_t stride = bitmap.stride();
-        r = forEachRoundLineRun(from, p, width, boundsOf(bitmap), [=](int y, int x0, int x1) {
-            fillRow32(rows + static_cast<std::size_t>(y) * stride, x0, x1, raw);
-        });
+        r = roundLineInRows<fillRow32>(bitmap, from, p, width, raw);
+    } else if (bitmap.bitsPerPixel() == 24) {
+        // A photo's, likewise.
+        r = roundLineInRows<fillRow24>(bitmap, from, p, width, raw);
     } else {
         r = forEachRoundLineRun(from, p, width, boundsOf(bitmap),
                                 [&](int y, int x0, int x1) { bitmap.fillSpan(y, x0, x1, raw); });

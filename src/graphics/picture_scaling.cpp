@@ -42,6 +42,7 @@ void mapAxis(AxisMap& map, int sourceStart, int sourceLength, int destinationSta
     map.weights.clear();
     const std::int64_t s = sourceLength, d = destinationLength;
     map.shrinks = s > d;
+    const auto wholeWeight = static_cast<std::uint32_t>(d * weightOne / s);
     for (int t = from; t < to; ++t) {
         const std::int64_t i = t - destinationStart;
         if (!map.shrinks) {
@@ -58,9 +59,13 @@ void mapAxis(AxisMap& map, int sourceStart, int sourceLength, int destinationSta
         std::uint32_t total = 0;
         std::size_t heaviest = map.weights.size();
         for (std::int64_t k = firstPixel; k <= lastPixel; ++k) {
-            const std::int64_t covered = std::min((k + 1) * d, end) - std::max(k * d, begin);
-            // Rounded down, so the remainder below is never negative.
-            const auto weight = static_cast<std::uint32_t>(covered * weightOne / s);
+            // Rounded down, so the remainder below is never negative. The
+            // pixels between the first and the last are covered whole.
+            const bool whole = k != firstPixel && k != lastPixel;
+            const auto weight =
+                whole ? wholeWeight
+                      : static_cast<std::uint32_t>(
+                            (std::min((k + 1) * d, end) - std::max(k * d, begin)) * weightOne / s);
             map.weights.push_back(weight);
             if (weight > map.weights[heaviest])
                 heaviest = map.weights.size() - 1;
@@ -169,19 +174,49 @@ std::uint8_t rounded(std::uint32_t sum) {
 // fit without overflow (255 * 257 = 65535).
 constexpr int rowsPerRun = 257;
 
+// Adds `weight` times each of `count` values to `sums`: both of 16 bits, so
+// that the processor works out many of the products at a time. Kept a call of
+// its own: inlined, the compiler takes the weight for 32 bits again and
+// multiplies in 32 bits, at twice the work.
+template <class Value>
+[[gnu::noinline]] void addProducts(std::uint32_t* sums, const Value* values, std::uint16_t weight,
+                                   std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint16_t value = values[i];
+        sums[i] += std::uint32_t{weight} * std::uint32_t{value};
+    }
+}
+
+// Adds `weight` times each of `count` values to `sums`. Below one, a weight
+// fits in 16 bits.
+template <class Value>
+void addWeighted(std::uint32_t* sums, const Value* values, std::uint32_t weight,
+                 std::size_t count) {
+    if (weight == weightOne) {
+        for (std::size_t i = 0; i < count; ++i)
+            sums[i] += std::uint32_t{values[i]} << 16;
+        return;
+    }
+    addProducts(sums, values, static_cast<std::uint16_t>(weight), count);
+}
+
 // The weighted sum of the picture rows that one target row covers, per byte
-// of the rows as the reader gives them.
-void sumRows(RowReader& reader, const AxisMap& rows, const Span& down,
-             std::vector<std::uint32_t>& sums, std::vector<std::uint16_t>& run) {
-    std::fill(sums.begin(), sums.end(), 0);
+// of the rows as the reader gives them: `count` bytes into `sums`, with `run`
+// as room for adding up rows of equal weight.
+void sumRows(RowReader& reader, const AxisMap& rows, const Span& down, std::uint32_t* sums,
+             std::uint16_t* run, std::size_t count) {
+    std::fill_n(sums, count, 0);
     const std::uint32_t* weights = &rows.weights[down.weightsAt];
     for (int k = 0; k < down.count;) {
         const std::uint32_t w = weights[k];
         int end = k + 1;
         while (end < down.count && end - k < rowsPerRun && weights[end] == w)
             ++end;
-        if (w != 0) {
-            std::fill(run.begin(), run.end(), 0);
+        if (w != 0 && end - k == 1) {
+            // A row of its own, as the partly covered ones at either end are.
+            addWeighted(sums, reader.row(down.first + k), w, count);
+        } else if (w != 0) {
+            std::fill_n(run, count, 0);
             int r = k;
             // Four rows at a time: a quarter of the passes over the run.
             for (; r + 3 < end; r += 4) {
@@ -189,23 +224,22 @@ void sumRows(RowReader& reader, const AxisMap& rows, const Span& down,
                 const std::uint8_t* b = reader.row(down.first + r + 1, 1);
                 const std::uint8_t* c = reader.row(down.first + r + 2, 2);
                 const std::uint8_t* d = reader.row(down.first + r + 3, 3);
-                for (std::size_t i = 0; i < run.size(); ++i)
+                for (std::size_t i = 0; i < count; ++i)
                     run[i] = static_cast<std::uint16_t>(run[i] + a[i] + b[i] + c[i] + d[i]);
             }
             for (; r < end; ++r) {
                 const std::uint8_t* a = reader.row(down.first + r, 0);
-                for (std::size_t i = 0; i < run.size(); ++i)
+                for (std::size_t i = 0; i < count; ++i)
                     run[i] = static_cast<std::uint16_t>(run[i] + a[i]);
             }
-            for (std::size_t i = 0; i < run.size(); ++i)
-                sums[i] += w * run[i];
+            addWeighted(sums, run, w, count);
         }
         k = end;
     }
     // 16 bits of fraction are more than the colours need; with 8 a whole
     // weighted sum over both axes fits in 32 bits (255 << 24 at most).
-    for (std::uint32_t& sum : sums)
-        sum = (sum + 128) >> 8;
+    for (std::size_t i = 0; i < count; ++i)
+        sums[i] = (sums[i] + 128) >> 8;
 }
 
 // Adds the weighted row sums of `count` pixels across to `sum`.
@@ -235,7 +269,8 @@ void drawAveraged(Bitmap& target, const Rect& area, const Rows& picture, bool tr
     run.resize(bytes);
     const bool plainTarget = plainTrueColour(target);
     for (int ty = area.top; ty < area.bottom; ++ty) {
-        sumRows(reader, rows, rows.spans[static_cast<std::size_t>(ty - area.top)], rowSums, run);
+        sumRows(reader, rows, rows.spans[static_cast<std::size_t>(ty - area.top)], rowSums.data(),
+                run.data(), bytes);
         for (int tx = area.left; tx < area.right; ++tx) {
             const Span& across = columns.spans[static_cast<std::size_t>(tx - area.left)];
             std::uint32_t sum[4] = {0, 0, 0, 0};

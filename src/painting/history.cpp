@@ -134,6 +134,7 @@ void History::loseOpenStep() {
     // closing stays closed.
     const bool open = open_;
     forgetAll();
+    spare_ = std::vector<Page>();
     open_ = open;
     lost_ = open;
 }
@@ -183,6 +184,8 @@ void History::adoptGeometry(const graphics::Bitmap& picture) {
         (static_cast<std::size_t>(picture.width()) + picture.height() + 1) * sizeof(PixelWrite);
     pageBytes_ =
         std::max({std::size_t{64} << 10, rowBytes_ * cellSize, thinLine + alignof(PixelWrite)});
+    if (!spare_.empty() && spare_.front().bytes() != pageBytes_)
+        spare_.clear();
 }
 
 bool History::recording(const graphics::Bitmap& picture) {
@@ -224,7 +227,7 @@ History::Record History::roomFor(Kind kind, std::size_t size) {
                    : 0;
     };
     if (pages.empty() || pages.back().room() < padding() + size)
-        pages.emplace_back(pageBytes_);
+        pages.push_back(newPage());
     pages.back().grow(padding());
     Record room;
     room.kind = kind;
@@ -425,6 +428,8 @@ bool History::keepChangedCells(const graphics::Bitmap& picture) {
     step.records.resize(kept);
     if (kept == 0)
         return false;
+    for (auto unused = step.pages.begin() + page + 1; unused != step.pages.end(); ++unused)
+        recycle(std::move(*unused));
     step.pages.erase(step.pages.begin() + page + 1, step.pages.end());
     step.pages.back().resize(used);
     step.area = step.area.intersected(changedArea);
@@ -488,20 +493,42 @@ void History::closeStep(const graphics::Bitmap& picture) {
         takeGeometry(picture); // what was saved no longer fits the picture
     } else if (recorded && (anyPixels ? anyChanged(picture) : keepChangedCells(picture))) {
         // (Records of both kinds may overlap, so a step with pixel records
-        // keeps them all.) A page with much room left, where a long run did
-        // not fit, and the last are cut to what they hold.
-        for (Page& page : step.pages)
-            if (page.room() > pageBytes_ / 4 || &page == &step.pages.back())
-                page.cutToSize();
-        step.records.shrink_to_fit();
-        step.pages.shrink_to_fit();
-        step.bytes = sizeof(Step) + step.records.capacity() * sizeof(Record) +
-                     step.pages.capacity() * sizeof(step.pages.front());
-        for (const auto& page : step.pages)
-            step.bytes += page.bytes();
-        keepStep(std::move(step));
+        // keeps them all.)
+        keepStep(closedCopyOfOpenStep());
     }
     forgetOpenStep();
+}
+
+History::Step History::closedCopyOfOpenStep() {
+    Step& open = openStep_;
+    Step closed;
+    closed.area = open.area;
+    closed.records.assign(open.records.begin(), open.records.end());
+    // The first pages, as many as the spare ones have room for, are copied
+    // to blocks of their size and stay for the next step. The rest go with
+    // the step: a page with much room left, where a long run did not fit,
+    // and the last are cut to what they hold.
+    const std::size_t copied =
+        std::min(open.pages.size(), (spareLimit() - spare_.size() * pageBytes_) / pageBytes_);
+    closed.pages.reserve(open.pages.size());
+    for (std::size_t i = 0; i < open.pages.size(); ++i) {
+        Page& page = open.pages[i];
+        if (i < copied) {
+            closed.pages.push_back(Page(page.size()));
+            std::memcpy(closed.pages.back().data(), page.data(), page.size());
+            closed.pages.back().grow(page.size());
+            continue;
+        }
+        if (page.room() > pageBytes_ / 4 || i + 1 == open.pages.size())
+            page.cutToSize();
+        closed.pages.push_back(std::move(page));
+    }
+    open.pages.erase(open.pages.begin() + static_cast<std::ptrdiff_t>(copied), open.pages.end());
+    closed.bytes = sizeof(Step) + closed.records.capacity() * sizeof(Record) +
+                   closed.pages.capacity() * sizeof(Page);
+    for (const auto& page : closed.pages)
+        closed.bytes += page.bytes();
+    return closed;
 }
 
 void History::keepStep(Step&& step) {
@@ -612,8 +639,30 @@ graphics::Rect History::redo(graphics::Bitmap& picture) {
     return guarded([&] { return swapStep(picture, Order::oldestFirst); });
 }
 
+std::size_t History::spareLimit() const {
+    return std::max(maxSpareBytes, pageBytes_);
+}
+
+Page History::newPage() {
+    if (spare_.empty())
+        return Page(pageBytes_);
+    Page page = std::move(spare_.back());
+    spare_.pop_back();
+    return page;
+}
+
+void History::recycle(Page&& page) {
+    if (page.bytes() != pageBytes_ || (spare_.size() + 1) * pageBytes_ > spareLimit())
+        return;
+    page.resize(0);
+    spare_.push_back(std::move(page));
+}
+
 void History::forgetOpenStep() {
+    // The records' room stays too, for the next step's records.
     openStep_.records.clear();
+    for (Page& page : openStep_.pages)
+        recycle(std::move(page));
     openStep_.pages.clear();
     openStep_.area = {};
     open_ = false;

@@ -128,7 +128,7 @@ private:
     };
     struct Step {
         std::vector<Record> records; // in the order they were taken
-        // The records' bytes, in pages of pageBytes_ but the last.
+        // The records' bytes, in pages: the open step's of pageBytes_ each.
         std::vector<Page> pages;
         graphics::Rect area; // what the step changed, for repainting
         std::size_t bytes = 0;
@@ -190,6 +190,15 @@ private:
     // Whether any pixel differs from the value of its earliest record.
     bool anyChanged(const graphics::Bitmap& picture);
     void closeStep(const graphics::Bitmap& picture);
+    // The open step, closed: its records and pages, as the closed steps keep
+    // them. The open step keeps the pages left to it.
+    Step closedCopyOfOpenStep();
+    // The open step's pages come from the spare ones while there are any.
+    Page newPage();
+    // Keeps a page the open step is done with as a spare one, emptied, within
+    // spareLimit(); else it goes.
+    void recycle(Page&& page);
+    std::size_t spareLimit() const;
     // Keeps a closed step as the newest, dropping the redo steps and the
     // oldest beyond the bounds.
     void keepStep(Step&& step);
@@ -219,6 +228,13 @@ private:
     std::uint32_t cellsAcross_ = 0;
     // Bytes of a page: room for the largest record.
     std::size_t pageBytes_ = 0;
+    // Pages of pageBytes_ an earlier step wrote into, kept for the next one,
+    // so that a stroke writes its records into memory the program already
+    // has: memory the system hands out anew costs it a page fault for each
+    // of its first touches, which on some machines takes longer than drawing
+    // the line. A closed step takes copies of them. Up to spareLimit() bytes.
+    std::vector<Page> spare_;
+    static constexpr std::size_t maxSpareBytes = 4u << 20;
 
     bool open_ = false;
     bool lost_ = false; // the open step cannot be recorded

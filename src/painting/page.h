@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace painting {
 
@@ -19,6 +20,17 @@ public:
     // Throws std::bad_alloc when there is no memory for it.
     explicit Page(std::size_t capacity)
         : bytes_(std::make_unique_for_overwrite<std::uint8_t[]>(capacity)), capacity_(capacity) {}
+    // A page moved from holds nothing and has no room: none takes it for one
+    // with memory.
+    Page(Page&& other) noexcept
+        : bytes_(std::move(other.bytes_)), size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    Page& operator=(Page&& other) noexcept {
+        bytes_ = std::move(other.bytes_);
+        size_ = std::exchange(other.size_, 0);
+        capacity_ = std::exchange(other.capacity_, 0);
+        return *this;
+    }
 
     std::uint8_t* data() { return bytes_.get(); }
     std::size_t size() const { return size_; }

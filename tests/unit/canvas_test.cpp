@@ -57,6 +57,39 @@ TEST(CanvasTest, AHorizontalLineCoversItsEndsAndIsAsThickAsThePen) {
     }
 }
 
+// Pictures of each depth write their rows in their own way; a wide line must
+// cover the same pixels in all of them, clipped ends and short runs included.
+TEST(CanvasTest, AWideLineCoversTheSamePixelsAtEveryDepth) {
+    struct Line {
+        Point from, to;
+        int width;
+    };
+    const Line lines[] = {{{20, 50}, {70, 50}, 2},   {{3, 3}, {90, 77}, 5},
+                          {{-9, 40}, {50, -7}, 16},  {{60, 60}, {61, 95}, 3},
+                          {{88, 10}, {120, 30}, 27}, {{40, 40}, {40, 40}, 9}};
+    const Rgb red = graphics::colours::red.resolve();
+    for (const int depth : {24, 16}) {
+        SCOPED_TRACE(depth);
+        Bitmap trueColour = Bitmap::filled(97, 83, white);
+        Bitmap other(97, 83, depth);
+        for (int y = 0; y < other.height(); ++y)
+            other.fillSpan(y, 0, other.width(), other.encode(white));
+        for (const Line& line : lines) {
+            for (Bitmap* picture : {&trueColour, &other}) {
+                Canvas c(*picture);
+                c.pen.colour = graphics::colours::red;
+                c.pen.width = line.width;
+                c.moveTo(line.from);
+                c.lineTo(line.to);
+            }
+        }
+        EXPECT_GT(count(other, red), 0);
+        for (int y = 0; y < other.height(); ++y)
+            for (int x = 0; x < other.width(); ++x)
+                ASSERT_EQ(other.pixel(x, y), trueColour.pixel(x, y)) << x << "," << y;
+    }
+}
+
 TEST(CanvasTest, EdgesAndFarAwayPointsAreClipped) {
     struct Case {
         const char* name;

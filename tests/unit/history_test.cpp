@@ -546,6 +546,61 @@ TEST(HistoryTest, RunningOutOfMemoryAnywhereDropsTheHistoryAndRecordingGoesOn) {
     }
 }
 
+std::atomic<long> allocationsMade{0};
+
+void countAllocation() {
+    ++allocationsMade;
+}
+
+// A stroke's records go into memory the history already holds: the pages an
+// earlier step wrote into, which it keeps for the next one. Fresh memory would
+// cost a page fault per few KiB as the stroke draws. The steps stay apart: each
+// undo gives back the exact picture from before.
+TEST(HistoryTest, AStrokeLikeAnEarlierOneAsksForNoMemoryWhileItDraws) {
+    // A scribble of short moves along a band of the picture, as a child draws;
+    // the bands below lie alike across the history's cells.
+    const auto scribble = [](int top) {
+        std::vector<Point> points;
+        for (int x = 50, i = 0; x <= 950; x += 10, ++i)
+            points.push_back({x, top + (i % 2) * 30});
+        return points;
+    };
+    for (const int width : {1, 4, 16}) {
+        SCOPED_TRACE("pen width " + std::to_string(width));
+        Bitmap picture = pictureOf({"24-bit", 1000, 800, 24});
+        History history;
+        const Bitmap original = picture;
+        draw(history, picture, {scribble(100), {255, 0, 0}, width});
+        const Bitmap afterFirst = picture;
+
+        Canvas canvas(picture);
+        canvas.pen.colour = Colour{0, 0, 128};
+        canvas.pen.width = width;
+        const std::vector<Point> second = scribble(500);
+        history.beginStep();
+        canvas.moveTo(scaled(picture, second.front()));
+        {
+            struct Counted {
+                Counted() { support::setAllocationHook(countAllocation); }
+                ~Counted() { support::setAllocationHook(nullptr); }
+            } counted;
+            allocationsMade = 0;
+            for (const Point& p : second)
+                drawLine(history, picture, canvas, scaled(picture, p));
+        }
+        EXPECT_EQ(allocationsMade.load(), 0);
+        history.endStep(picture);
+        EXPECT_FALSE(sameBytes(picture, afterFirst));
+
+        history.undo(picture);
+        EXPECT_TRUE(sameBytes(picture, afterFirst));
+        history.undo(picture);
+        EXPECT_TRUE(sameBytes(picture, original));
+        history.redo(picture);
+        EXPECT_TRUE(sameBytes(picture, afterFirst));
+    }
+}
+
 TEST(HistoryTest, LineAreaCoversTheRoundEndsAndSaturatesFarAway) {
     for (const int width : {0, 1, 2, 5, 16}) {
         SCOPED_TRACE(width);

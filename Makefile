@@ -37,7 +37,9 @@ run: deps build
 # one after the other, while the sanitizers' build and tests go at a lower
 # priority all along and take whatever processor time those leave, so none of
 # them waits for it and the fuzzer has a processor to itself. Each part's output
-# shows when that part ends.
+# shows when that part ends. Compiling is most of the processor time of a clean
+# run: see cmake/PrecompiledHeaders.cmake and tests/CMakeLists.txt for what keeps
+# it short.
 test: deps
 	$(MAKE) --no-print-directory --output-sync=target --keep-going -j3 \
 	  test-release test-sanitized test-fuzz FUZZ_AFTER=test-release

@@ -126,7 +126,9 @@ TEST_F(QuarvelWindow, ClearWhitensAPictureOfAnotherSizeWholeAndUndoBringsItBack)
 TEST_F(QuarvelWindow, DamagedFilesSpoilOnlyThemselves) {
     ProgramFolder folder;
     const std::string fiveBytes("BM\x01\x02\x03", 5);
-    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0", 33);
+    static constexpr char pngStart[] =
+        "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10\x08\x02\0\0\0";
+    const std::string png(pngStart, sizeof pngStart - 1);
     std::ofstream(folder.file("LastBMP.bmp"), std::ios::binary) << fiveBytes;
     std::ofstream(folder.file("BMP2.bmp"), std::ios::binary) << png;
     std::ofstream(folder.file("BMP3.bmp"), std::ios::binary) << fiveBytes;

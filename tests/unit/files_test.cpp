@@ -545,7 +545,7 @@ TEST(FilesWrite, TemporaryNameIsHiddenAndNamedAfterTheTarget) {
 
 TEST(FilesWrite, LongFileName) {
     TempFolder t;
-    const std::string path = t / (std::string(250, 'n') + ".bmp");
+    const std::string path = t / std::string(250, 'n').append(".bmp");
     files::writeAtomically(path, bytesOf("long"));
     EXPECT_EQ(readFile(path), "long");
     EXPECT_EQ(t.names().size(), 1u);

@@ -12,15 +12,23 @@ using painting::JournalRecorder;
 
 PaintingJournal::PaintingJournal(storage::FolderSource folder, painting::Painting& painting)
     : folder_(std::move(folder)), painting_(painting),
-      recorder_({[this](std::span<const std::uint8_t> frame) { journalFile().append(frame); },
-                 [this](std::span<const std::uint8_t> frame) {
-                     return journalFile().tryAppend(frame);
-                 }}) {}
+      recorder_(
+          {[this](std::span<const std::uint8_t> frame) { journalFile().append(frame); },
+           [this](std::span<const std::uint8_t> frame) { return journalFile().tryAppend(frame); },
+           [this](const graphics::Bitmap& picture) { noteOpening(picture); }}) {}
+
+void PaintingJournal::noteOpening(const graphics::Bitmap& picture) {
+    if (pending_ == Opening::none)
+        return;
+    opening_ = pending_ == Opening::fromFile ? JournalRecorder::opening(picture)
+                                             : JournalRecorder::openingOnWhitePage(picture);
+    pending_ = Opening::none;
+}
 
 void PaintingJournal::resume() {
     const std::string path = storage::pathOf(folder_, storage::journalFile);
     const graphics::Bitmap& start = painting_.current();
-    opening_ = JournalRecorder::opening(start);
+    pending_ = Opening::fromFile;
     const storage::JournalContents contents = storage::readJournal(path);
     file_ = std::make_unique<storage::JournalFile>(path);
     using State = storage::JournalContents::State;
@@ -37,6 +45,7 @@ void PaintingJournal::resume() {
         }
         file_->goOn(contents.soundLength);
         begun_ = true;
+        pending_ = Opening::none;
     }
     painting_.setRecorder(&recorder_);
 }
@@ -78,7 +87,7 @@ void PaintingJournal::saved() {
         file_->flush();
     }
     begun_ = false;
-    opening_ = JournalRecorder::opening(painting_.current());
+    pending_ = Opening::fromFile;
 }
 
 void PaintingJournal::replacing(const std::function<void()>& change, FileAfterSwap file) {
@@ -90,9 +99,7 @@ void PaintingJournal::replacing(const std::function<void()>& change, FileAfterSw
     if (begun_)
         file_->remove();
     begun_ = false;
-    opening_ = file == FileAfterSwap::holdsPainting
-                   ? JournalRecorder::opening(painting_.current())
-                   : JournalRecorder::openingOnWhitePage(painting_.current());
+    pending_ = file == FileAfterSwap::holdsPainting ? Opening::fromFile : Opening::onWhitePage;
     painting_.setRecorder(&recorder_);
 }
 

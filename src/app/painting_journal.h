@@ -53,8 +53,13 @@ private:
     painting::Painting& painting_;
     painting::JournalRecorder recorder_;
     std::unique_ptr<storage::JournalFile> file_;
-    // The first frame of the journal to begin at the next change, while none
-    // is begun.
+    // What the journal to begin at the next change opens with, while none is
+    // begun: made from the picture just before that change, which is the one
+    // the file holds (or a white page in the picture's form), since fingerprinting
+    // a photo costs milliseconds that the start should not pay.
+    enum class Opening { none, fromFile, onWhitePage };
+    void noteOpening(const graphics::Bitmap& picture);
+    Opening pending_ = Opening::none;
     painting::Frame opening_;
     bool begun_ = false;
 };

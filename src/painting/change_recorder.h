@@ -17,6 +17,8 @@ class ChangeRecorder {
 public:
     virtual ~ChangeRecorder() = default;
 
+    // The picture as it is before a change (a line, a clear, an undo, ...).
+    virtual void aboutToChange(const graphics::Bitmap& picture) = 0;
     // A line from `from` to `to` with this pen; `drawn` is what it changed.
     virtual void line(const graphics::Bitmap& picture, graphics::Point from, graphics::Point to,
                       const graphics::Pen& pen, const graphics::Rect& drawn) = 0;

@@ -296,6 +296,11 @@ Frame JournalRecorder::settled(const Bitmap& picture) {
     return fingerprintFrame(Tag::settled, picture);
 }
 
+void JournalRecorder::aboutToChange(const Bitmap& picture) {
+    if (sink_.aboutToChange)
+        sink_.aboutToChange(picture);
+}
+
 void JournalRecorder::line(const Bitmap& picture, Point from, Point to, const graphics::Pen& pen,
                            const Rect& drawn) {
     {

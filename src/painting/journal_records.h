@@ -39,6 +39,9 @@ struct FrameSink {
     // Takes a frame of part of a long stroke, when that costs nothing that a
     // pointer move should not pay for; false when it would.
     std::function<bool(std::span<const std::uint8_t>)> tryTake;
+    // Told of the picture before each change, so that a journal can name the
+    // picture it starts from when its first change comes (optional).
+    std::function<void(const graphics::Bitmap&)> aboutToChange = {};
 };
 
 // Records the painting's changes and hands over each finished one's frame. A
@@ -57,6 +60,7 @@ public:
     // it starts after this frame.
     static Frame settled(const graphics::Bitmap& picture);
 
+    void aboutToChange(const graphics::Bitmap& picture) override;
     void line(const graphics::Bitmap& picture, graphics::Point from, graphics::Point to,
               const graphics::Pen& pen, const graphics::Rect& drawn) override;
     void stepEnded(const graphics::Bitmap& picture) override;

@@ -77,6 +77,7 @@ void Painting::openStep() {
 
 void Painting::lineTo(Point p) {
     // p is in picture pixels.
+    aboutToChange();
     openStep();
     // The history saves what the line will cover, or hands out room where the
     // thinnest pen notes the pixels it writes as it draws them.
@@ -170,6 +171,7 @@ void Painting::endFingerStroke(int finger) {
 void Painting::clear() {
     ensurePicture();
     endStep();
+    aboutToChange();
     openStep();
     const int width = picture_.width(), height = picture_.height();
     history_.aboutToChange(picture_, {0, 0, width, height});
@@ -198,6 +200,7 @@ void Painting::replace(graphics::Bitmap picture) {
 void Painting::replaceWhole(graphics::Bitmap picture) {
     ensurePicture();
     endStep();
+    aboutToChange();
     const Shape before = shape();
     history_.replaceWhole(picture_, std::move(picture));
     stepSwapped({0, 0, picture_.width(), picture_.height()}, before);
@@ -222,6 +225,7 @@ void Painting::swapStep(Rect (History::*swap)(graphics::Bitmap&),
     endStep();
     if (!hasPicture_)
         return;
+    aboutToChange();
     const Shape before = shape();
     const Rect area = (history_.*swap)(picture_);
     stepSwapped(area, before);

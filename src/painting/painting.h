@@ -120,6 +120,11 @@ private:
     // The picture came in: points and the pen width follow its size.
     void fitPen();
     void changed(const graphics::Rect& area);
+    // Tells the recorder that a change is about to be made.
+    void aboutToChange() {
+        if (recorder_)
+            recorder_->aboutToChange(picture_);
+    }
     // Opens a step of the history unless one is open.
     void openStep();
     // Draws a line from the pen position to a picture pixel, recorded in the

@@ -10,6 +10,7 @@
 #include "graphics/bmp.h"
 #include "painting/journal_records.h"
 #include "painting/painting.h"
+#include "storage/journal_file.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +21,6 @@ namespace {
 // What the journal may write for 1000 lines of a child's strokes: a few bytes
 // a point, where saving the picture after each line would write it whole.
 constexpr double journalBytesPer1000LinesAtMost = 16 * 1024;
-// The file's own bytes around each frame: its length and fingerprint.
-constexpr std::size_t frameHead = 12;
 
 void drawChildStrokes(painting::Painting& painting) {
     for (const auto& stroke : childStrokes()) {
@@ -45,7 +44,7 @@ void recordChildStrokes(benchmark::State& state, bool recorded) {
     painting.setLineWidth(4);
     std::size_t written = 0;
     const auto count = [&written](std::span<const std::uint8_t> frame) {
-        written += frameHead + frame.size();
+        written += storage::journalFrameHead + frame.size();
         return true;
     };
     painting::JournalRecorder recorder({count, count});

@@ -19,8 +19,7 @@ namespace storage {
 namespace {
 
 constexpr std::string_view kindLine = "Quarvel journal 1\n";
-// Length (4 bytes) and fingerprint (8 bytes) before each frame's bytes.
-constexpr std::size_t frameHead = 12;
+constexpr std::size_t frameHead = journalFrameHead;
 constexpr std::uint64_t frameSeed = 0x4A4F55524E414CULL;
 // A journal is a few bytes per point; one this large is not ours.
 constexpr std::uint64_t largestJournal = std::uint64_t{512} << 20;

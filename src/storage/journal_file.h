@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -18,6 +19,9 @@ namespace storage {
 inline constexpr const char* journalFile = "LastBMP.journal";
 
 using JournalFrame = std::vector<std::uint8_t>;
+
+// The bytes the file adds before each frame: its length (4) and fingerprint (8).
+inline constexpr std::size_t journalFrameHead = 12;
 
 // A journal file is a line naming its kind, then frames, each its length, a
 // fingerprint of its bytes and the bytes. Frames are only ever appended, so a

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,13 +169,15 @@ TEST_F(QuarvelWindow, PrintShowsTheDesktopsDialogWhichPrintsToAFileOrCancels) {
     dialog = printDialog(*x, program);
     ASSERT_FALSE(dialog.empty());
     ASSERT_TRUE(closeWith(*x, program, dialog, "Return"));
-    for (int wait = 0; wait < 100 && !fs::exists(pdf); ++wait)
+    // The file appears when printing begins and is filled when it ends.
+    std::string document;
+    for (int wait = 0; wait < 100 && document.find("%%EOF") == std::string::npos; ++wait) {
         std::this_thread::sleep_for(100ms);
-    ASSERT_TRUE(fs::exists(pdf));
-    std::ifstream file(pdf, std::ios::binary);
-    std::string head(5, '\0');
-    file.read(head.data(), 5);
-    EXPECT_EQ(head, "%PDF-");
+        std::ifstream file(pdf, std::ios::binary);
+        document.assign(std::istreambuf_iterator<char>(file), {});
+    }
+    EXPECT_EQ(document.substr(0, 5), "%PDF-");
+    EXPECT_NE(document.find("%%EOF"), std::string::npos) << "the document was finished";
 
     program.chooseExitFromFileMenu();
     expectCleanExit(program);

@@ -116,8 +116,8 @@ uninstall:
 	cmake --build $(BUILD) --target user_uninstall
 
 # The Debian package, for installing system-wide under /usr with the package
-# tools: $(DEB_BUILD)/quarvel_<version>_<arch>.deb. Built with QUARVEL_PACKAGED,
-# so the program keeps the pictures in the user's data folder.
+# tools: $(DEB_BUILD)/quarvel_<version>_<arch>.deb. Its program keeps the
+# pictures in the user's data folder.
 deb: deps
 	packaging/build-deb.sh $(DEB_BUILD) $(JOBS)
 

@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # What an install under a prefix holds, and the Debian package made from it
-# (`cpack -G DEB`; `make deb` builds it with QUARVEL_PACKAGED on, under /usr).
+# (`cpack -G DEB`, under /usr; packaging/build-deb.sh). The program installed is
+# the packaged one, which keeps the pictures in the user's data folder.
 
 include(GNUInstallDirs)
 
@@ -40,7 +41,7 @@ add_custom_target(user_uninstall
           ${QUARVEL_PACKAGING_DIR}/uninstall.sh
   USES_TERMINAL VERBATIM)
 
-install(TARGETS quarvel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS quarvel_packaged RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS quarvel_print LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/quarvel)
 install(FILES ${QUARVEL_PACKAGING_DIR}/quarvel.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

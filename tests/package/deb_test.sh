@@ -102,6 +102,23 @@ zcat "$share/man/man1/quarvel.1.gz" >"$work/quarvel.1"
   "$work/quarvel.1" "$share/applications/quarvel.desktop" "$share/doc/quarvel/copyright" \
   "$share/metainfo/io.github.quarvel.Quarvel.metainfo.xml" || fail "the package holds invented values"
 
+# The hardening a package is expected to carry, in the program and its module:
+# read-only relocations bound at start, the stack guard, and (the program)
+# glibc's checked functions.
+# (Each tool's whole output is read first: an early `grep -q` would end it with
+# a broken pipe.)
+for binary in "$root/usr/bin/quarvel" "$print_module"; do
+  name=${binary#"$root"}
+  headers=$(readelf -lW "$binary")
+  dynamic=$(readelf -dW "$binary")
+  imports=$(nm -D --undefined-only "$binary")
+  grep -q GNU_RELRO <<<"$headers" || fail "$name has no read-only relocations"
+  grep -q BIND_NOW <<<"$dynamic" || fail "$name is not bound at start"
+  grep -q ' __stack_chk_fail' <<<"$imports" || fail "$name has no stack guard"
+done
+grep -q ' __[a-z0-9_]*_chk@' <<<"$(nm -D --undefined-only "$root/usr/bin/quarvel")" ||
+  fail "the program calls none of glibc's checked functions"
+
 # --- Validation.
 report=$(appstreamcli validate --no-net "$share/metainfo/io.github.quarvel.Quarvel.metainfo.xml" 2>&1) ||
   fail "appstreamcli validate: $report"

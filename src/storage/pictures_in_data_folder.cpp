@@ -1,0 +1,12 @@
+// SPDX-FileCopyrightText: The Quarvel developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "storage/picture_folder.h"
+
+namespace storage {
+
+FolderSource pictureFolder() {
+    return &userPictureFolder;
+}
+
+} // namespace storage

@@ -78,9 +78,17 @@ Bitmap Bitmap::filled(int width, int height, Rgb colour) {
 }
 
 std::uint64_t Bitmap::newRevision() {
-    // Shared by all pictures, whichever thread makes or changes them.
-    static std::atomic<std::uint64_t> next{1};
-    return next.fetch_add(1, std::memory_order_relaxed);
+    // Unique among all pictures, whichever thread makes or changes them: each
+    // thread hands out numbers from a block of its own, so that the change
+    // marked at every line drawn costs no atomic operation.
+    constexpr std::uint64_t blockSize = std::uint64_t{1} << 20;
+    static std::atomic<std::uint64_t> nextBlock{1};
+    thread_local std::uint64_t next = 0, blockEnd = 0;
+    if (next == blockEnd) {
+        next = nextBlock.fetch_add(blockSize, std::memory_order_relaxed);
+        blockEnd = next + blockSize;
+    }
+    return next++;
 }
 
 void Bitmap::markChanged() {
@@ -143,7 +151,7 @@ Rgb Bitmap::pixel(int x, int y) const {
     return decode(rawPixel(x, y));
 }
 
-std::uint32_t Bitmap::encode(Rgb c) const {
+std::uint32_t Bitmap::encodeInTableOrMasks(Rgb c) const {
     if (bitsPerPixel_ <= 8) {
         std::uint32_t best = 0;
         int bestDistance = std::numeric_limits<int>::max();
@@ -157,8 +165,6 @@ std::uint32_t Bitmap::encode(Rgb c) const {
         }
         return best;
     }
-    if (bitsPerPixel_ == 24 || (bitsPerPixel_ == 32 && !masks_))
-        return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
     const ChannelMasks m = effectiveMasks();
     return channelTo(c.r, m.red) | channelTo(c.g, m.green) | channelTo(c.b, m.blue);
 }

@@ -105,14 +105,20 @@ public:
     void setPixel(int x, int y, Rgb colour) { fillSpan(y, x, x + 1, encode(colour)); }
 
     // The raw value that stands for a colour in this picture: the nearest
-    // colour-table entry, or the colour packed by the channel masks.
-    std::uint32_t encode(Rgb colour) const;
+    // colour-table entry, or the colour packed by the channel masks. Inline
+    // for the standard layouts: asked at every line drawn.
+    std::uint32_t encode(Rgb colour) const {
+        if (bitsPerPixel_ == 24 || (bitsPerPixel_ == 32 && !masks_))
+            return (std::uint32_t{colour.r} << 16) | (std::uint32_t{colour.g} << 8) | colour.b;
+        return encodeInTableOrMasks(colour);
+    }
     Rgb decode(std::uint32_t raw) const;
 
     // Sets the pixels [x0, x1) of row y to a raw value. Callers clip.
     void fillSpan(int y, int x0, int x1, std::uint32_t raw);
 
 private:
+    std::uint32_t encodeInTableOrMasks(Rgb colour) const;
     int width_ = 0;
     int height_ = 0;
     int bitsPerPixel_ = 32;

@@ -18,8 +18,4 @@ Rgb buttonFace() {
     return buttonFaceRgb;
 }
 
-Rgb Colour::resolve() const {
-    return system_ == System::ButtonFace ? buttonFaceRgb : rgb_;
-}
-
 } // namespace graphics

@@ -28,6 +28,7 @@ public:
     constexpr bool isSystem() const { return system_ != System::None; }
     constexpr System system() const { return system_; }
     // The RGB value; for a system colour, the desktop's current value of it.
+    // Inline: asked at every line drawn.
     Rgb resolve() const;
 
     friend constexpr bool operator==(const Colour& a, const Colour& b) {
@@ -42,6 +43,11 @@ private:
 // The desktop's button-face colour; the host sets it from its palette at start.
 void setButtonFace(Rgb rgb);
 Rgb buttonFace();
+
+// Inline: asked at every line drawn.
+inline Rgb Colour::resolve() const {
+    return system_ == System::ButtonFace ? buttonFace() : rgb_;
+}
 
 // The named colours of the palette, and the desktop's button face.
 namespace colours {

@@ -67,6 +67,30 @@ Rect forEachThinLinePixel(Point a, Point b, const Rect& clip, PixelFn&& pixel) {
     const std::int64_t vMin = steep ? clip.left : clip.top;
     const std::int64_t vMax = (steep ? clip.right : clip.bottom) - 1;
     const std::int64_t du = bx - ax, dv = by - ay;
+    if (clip.contains(a) && clip.contains(b)) {
+        // The line lies inside, as nearly every line of a stroke does: the
+        // walk below from its first pixel, without clipping or divisions.
+        std::int64_t v = ay, remainder = du;
+        const std::int64_t denominator = 2 * (du == 0 ? 1 : du);
+        for (std::int64_t u = ax;; ++u) {
+            if (steep)
+                pixel(static_cast<int>(v), static_cast<int>(u));
+            else
+                pixel(static_cast<int>(u), static_cast<int>(v));
+            if (u == bx)
+                break;
+            remainder += 2 * dv;
+            if (remainder >= denominator) {
+                remainder -= denominator;
+                ++v;
+            } else if (remainder < 0) {
+                remainder += denominator;
+                --v;
+            }
+        }
+        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
+                std::max(a.y, b.y) + 1};
+    }
     const std::int64_t u0 = ax > uMin ? ax : uMin, u1 = bx < uMax ? bx : uMax;
     if (u0 > u1)
         return {};

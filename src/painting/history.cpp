@@ -151,10 +151,6 @@ void History::beginStep() {
     }
 }
 
-bool History::matches(const graphics::Bitmap& picture) const {
-    return Geometry{picture.width(), picture.height(), picture.bitsPerPixel()} == geometry_;
-}
-
 bool History::takeGeometry(const graphics::Bitmap& picture) {
     // Saved bytes of another geometry cannot be written into this picture; and
     // once part of the open step is lost, undoing the rest would give a
@@ -288,7 +284,7 @@ void History::aboutToChange(const graphics::Bitmap& picture, const graphics::Rec
     });
 }
 
-graphics::PixelWrite* History::aboutToDrawLine(const graphics::Bitmap& picture,
+graphics::PixelWrite* History::makeRoomForLine(const graphics::Bitmap& picture,
                                                graphics::Point from, graphics::Point to,
                                                int penWidth) {
     return guarded([&]() -> PixelWrite* {
@@ -313,17 +309,6 @@ History::PixelWrite* History::roomForThinLine(graphics::Point from, graphics::Po
         records.push_back(roomFor(Kind::pixels, room));
     Page& page = openStep_.pages.back();
     return reinterpret_cast<PixelWrite*>(page.data() + page.size());
-}
-
-void History::lineDrawn(const graphics::PixelWrite* notesEnd, const graphics::Rect& drawn) {
-    openStep_.area = openStep_.area.united(drawn);
-    if (notesEnd == nullptr)
-        return;
-    Page& page = openStep_.pages.back();
-    const auto written = static_cast<std::size_t>(
-        notesEnd - reinterpret_cast<PixelWrite*>(page.data() + page.size()));
-    openStep_.records.back().count += static_cast<std::uint32_t>(written);
-    page.grow(written * sizeof(PixelWrite));
 }
 
 void History::saveCellsAlongLine(const graphics::Bitmap& picture, graphics::Point from,

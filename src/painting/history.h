@@ -6,6 +6,7 @@
 #include "graphics/bitmap.h"
 #include "graphics/canvas.h"
 #include "graphics/geometry.h"
+#include "graphics/thin_line.h"
 #include "painting/page.h"
 
 #include <cstddef>
@@ -155,7 +156,9 @@ private:
     static void forEachRecord(Step& step, Order order, OnCells&& onCells, OnPixel&& onPixel);
     static PixelWrite* pixelsOf(Step& step, const Record& record);
     static std::uint8_t* bytesOf(Step& step, const Record& record);
-    bool matches(const graphics::Bitmap& picture) const;
+    bool matches(const graphics::Bitmap& picture) const {
+        return Geometry{picture.width(), picture.height(), picture.bitsPerPixel()} == geometry_;
+    }
     // Opens a step if needed and tells whether changes can be recorded.
     bool recording(const graphics::Bitmap& picture);
     // Takes the picture's geometry, dropping the history recorded for another
@@ -180,6 +183,9 @@ private:
     void saveCellsAlongLine(const graphics::Bitmap& picture, graphics::Point from,
                             graphics::Point to, int penWidth);
     PixelWrite* roomForThinLine(graphics::Point from, graphics::Point to);
+    // aboutToDrawLine() but for its quick case.
+    PixelWrite* makeRoomForLine(const graphics::Bitmap& picture, graphics::Point from,
+                                graphics::Point to, int penWidth);
     // Whether cell `cell` of the saved run differs from the picture.
     bool cellChanged(const graphics::Bitmap& picture, const Record& saved, std::uint32_t cell);
     // Whether the picture's rows of a span all hold the same bytes.
@@ -249,5 +255,32 @@ private:
 // The pixels a line of the canvas from `from` to `to` may change: its
 // bounding rectangle widened by the reach of its round ends.
 graphics::Rect lineArea(graphics::Point from, graphics::Point to, int penWidth);
+
+// Inline: asked at every line drawn. A thin line of a stroke, but the first,
+// goes on in the record of the lines before while its page has room.
+inline graphics::PixelWrite* History::aboutToDrawLine(const graphics::Bitmap& picture,
+                                                      graphics::Point from, graphics::Point to,
+                                                      int penWidth) {
+    if (penWidth <= 1 && open_ && !lost_ && !openStep_.records.empty() &&
+        openStep_.records.back().kind == Kind::pixels && matches(picture)) {
+        Page& page = openStep_.pages.back();
+        const graphics::Rect bounds{0, 0, geometry_.width, geometry_.height};
+        if (page.room() >= graphics::thinLinePixelsAtMost(from, to, bounds) * sizeof(PixelWrite))
+            return reinterpret_cast<PixelWrite*>(page.data() + page.size());
+    }
+    return makeRoomForLine(picture, from, to, penWidth);
+}
+
+// Inline: told of every line drawn.
+inline void History::lineDrawn(const graphics::PixelWrite* notesEnd, const graphics::Rect& drawn) {
+    openStep_.area = openStep_.area.united(drawn);
+    if (notesEnd == nullptr)
+        return;
+    Page& page = openStep_.pages.back();
+    const auto written = static_cast<std::size_t>(
+        notesEnd - reinterpret_cast<PixelWrite*>(page.data() + page.size()));
+    openStep_.records.back().count += static_cast<std::uint32_t>(written);
+    page.grow(written * sizeof(PixelWrite));
+}
 
 } // namespace painting

@@ -111,9 +111,16 @@ Rect Canvas::lineTo(Point p) {
         if (bitmap.bitsPerPixel() == 32) {
             std::uint8_t* const rows = bitmap.row(0);
             const std::size_t stride = bitmap.stride();
-            r = forEachThinLinePixel(from, p, boundsOf(bitmap), [=](int x, int y) {
-                std::memcpy(rows + static_cast<std::size_t>(y) * stride + 4 * x, &raw, 4);
-            });
+            if (boundsOf(bitmap).contains(from) && boundsOf(bitmap).contains(p)) {
+                // A 32-bit row has no padding: the pixel's number finds it.
+                r = forEachThinLinePixelIndex(from, p, bitmap.width(), [=](std::int64_t i) {
+                    std::memcpy(rows + 4 * i, &raw, 4);
+                });
+            } else {
+                r = forEachThinLinePixel(from, p, boundsOf(bitmap), [=](int x, int y) {
+                    std::memcpy(rows + static_cast<std::size_t>(y) * stride + 4 * x, &raw, 4);
+                });
+            }
         } else {
             r = forEachThinLinePixel(from, p, boundsOf(bitmap),
                                      [&](int x, int y) { bitmap.fillSpan(y, x, x + 1, raw); });
@@ -149,18 +156,27 @@ Rect Canvas::thinLineTo(Point p, PixelWrite*& notes) {
         // out of the nearest caches: reading its old value would wait for
         // memory. So the pixel some steps on is fetched ahead.
         const std::ptrdiff_t ahead = bytesAhead(from, p, static_cast<std::ptrdiff_t>(stride));
-        r = forEachThinLinePixel(
-            from, p, boundsOf(bitmap), [&out, rows, stride, raw, width, ahead](int x, int y) {
-                std::uint8_t* at = rows + static_cast<std::size_t>(y) * stride + 4 * x;
-                // As a number: the place ahead may lie past the picture.
-                __builtin_prefetch(
-                    reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + ahead));
-                std::uint32_t old;
-                std::memcpy(&old, at, 4);
-                *out++ = {static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x),
-                          old};
-                std::memcpy(at, &raw, 4);
+        const auto note = [&out, raw, ahead](std::uint8_t* at, std::uint32_t index) {
+            // As a number: the place ahead may lie past the picture.
+            __builtin_prefetch(
+                reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + ahead));
+            std::uint32_t old;
+            std::memcpy(&old, at, 4);
+            *out++ = {index, old};
+            std::memcpy(at, &raw, 4);
+        };
+        if (boundsOf(bitmap).contains(from) && boundsOf(bitmap).contains(p)) {
+            // A 32-bit row has no padding: the pixel's number, which the note
+            // keeps, also finds it.
+            r = forEachThinLinePixelIndex(from, p, width, [&](std::int64_t i) {
+                note(rows + 4 * i, static_cast<std::uint32_t>(i));
             });
+        } else {
+            r = forEachThinLinePixel(from, p, boundsOf(bitmap), [&](int x, int y) {
+                note(rows + static_cast<std::size_t>(y) * stride + 4 * x,
+                     static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x));
+            });
+        }
     } else {
         r = forEachThinLinePixel(from, p, boundsOf(bitmap), [&](int x, int y) {
             *out++ = {static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x),

@@ -30,6 +30,67 @@ inline std::int64_t floorDiv(Wide n, std::int64_t d) {
     return static_cast<std::int64_t>(q);
 }
 
+// A line's walk: along u, its longer axis, in increasing order, from its
+// pixel `first`; du >= 0 steps, v changing by dv in all.
+struct Walk {
+    bool steep; // u is y
+    std::int64_t firstX, firstY, du, dv;
+};
+
+inline Walk walkOf(Point a, Point b) {
+    std::int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
+    const bool steep = (by > ay ? by - ay : ay - by) > (bx > ax ? bx - ax : ax - bx);
+    const bool backwards = steep ? by < ay : bx < ax;
+    if (backwards) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    return steep ? Walk{true, ax, ay, by - ay, bx - ax} : Walk{false, ax, ay, bx - ax, by - ay};
+}
+
+// Walks a line that lies wholly inside: `at` starts at the first pixel's
+// place and moves by alongU at every step, and by alongV (either way) where
+// the other coordinate changes; visit(at) at each pixel. v(u) = v0 +
+// floor((2 dv u + du) / (2 du)), kept as quotient and remainder.
+template <class Place, class Visit>
+void walkInside(const Walk& walk, Place at, Place alongU, Place alongV, Visit&& visit) {
+    const std::int64_t denominator = 2 * (walk.du == 0 ? 1 : walk.du);
+    std::int64_t remainder = walk.du;
+    for (std::int64_t u = 0;; ++u) {
+        visit(at);
+        if (u == walk.du)
+            break;
+        at += alongU;
+        remainder += 2 * walk.dv;
+        if (remainder >= denominator) {
+            remainder -= denominator;
+            at += alongV;
+        } else if (remainder < 0) {
+            remainder += denominator;
+            at -= alongV;
+        }
+    }
+}
+
+// A place in the plane, as walkInside() moves it.
+struct Place {
+    std::int64_t x, y;
+    Place& operator+=(Place o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Place& operator-=(Place o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+};
+
+inline Rect boxOf(Point a, Point b) {
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1, std::max(a.y, b.y) + 1};
+}
+
 } // namespace thin_line
 
 // The most pixels of the one-pixel line from a to b that lie inside clip: one
@@ -51,6 +112,16 @@ template <class PixelFn>
 Rect forEachThinLinePixel(Point a, Point b, const Rect& clip, PixelFn&& pixel) {
     if (clip.empty())
         return {};
+    if (clip.contains(a) && clip.contains(b)) {
+        // The line lies inside, as nearly every line of a stroke does.
+        const thin_line::Walk walk = thin_line::walkOf(a, b);
+        using thin_line::Place;
+        thin_line::walkInside(
+            walk, Place{walk.firstX, walk.firstY}, walk.steep ? Place{0, 1} : Place{1, 0},
+            walk.steep ? Place{1, 0} : Place{0, 1},
+            [&](Place at) { pixel(static_cast<int>(at.x), static_cast<int>(at.y)); });
+        return thin_line::boxOf(a, b);
+    }
     std::int64_t ax = a.x, ay = a.y, bx = b.x, by = b.y;
     const bool steep = (by > ay ? by - ay : ay - by) > (bx > ax ? bx - ax : ax - bx);
     // Walk along u, the longer axis, in increasing order; v is the other axis.
@@ -67,30 +138,6 @@ Rect forEachThinLinePixel(Point a, Point b, const Rect& clip, PixelFn&& pixel) {
     const std::int64_t vMin = steep ? clip.left : clip.top;
     const std::int64_t vMax = (steep ? clip.right : clip.bottom) - 1;
     const std::int64_t du = bx - ax, dv = by - ay;
-    if (clip.contains(a) && clip.contains(b)) {
-        // The line lies inside, as nearly every line of a stroke does: the
-        // walk below from its first pixel, without clipping or divisions.
-        std::int64_t v = ay, remainder = du;
-        const std::int64_t denominator = 2 * (du == 0 ? 1 : du);
-        for (std::int64_t u = ax;; ++u) {
-            if (steep)
-                pixel(static_cast<int>(v), static_cast<int>(u));
-            else
-                pixel(static_cast<int>(u), static_cast<int>(v));
-            if (u == bx)
-                break;
-            remainder += 2 * dv;
-            if (remainder >= denominator) {
-                remainder -= denominator;
-                ++v;
-            } else if (remainder < 0) {
-                remainder += denominator;
-                --v;
-            }
-        }
-        return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x) + 1,
-                std::max(a.y, b.y) + 1};
-    }
     const std::int64_t u0 = ax > uMin ? ax : uMin, u1 = bx < uMax ? bx : uMax;
     if (u0 > u1)
         return {};
@@ -139,6 +186,17 @@ Rect forEachThinLinePixel(Point a, Point b, const Rect& clip, PixelFn&& pixel) {
         return {};
     return steep ? Rect{lowV, firstU, highV + 1, lastU + 1}
                  : Rect{firstU, lowV, lastU + 1, highV + 1};
+}
+
+// forEachThinLinePixel() for a line whose ends lie inside a picture `pitch`
+// pixels wide, each pixel given as its number y * pitch + x, counted along
+// instead of multiplied out. Returns the bounding rectangle of the pixels.
+template <class IndexFn>
+Rect forEachThinLinePixelIndex(Point a, Point b, std::int64_t pitch, IndexFn&& pixel) {
+    const thin_line::Walk walk = thin_line::walkOf(a, b);
+    thin_line::walkInside(walk, walk.firstY * pitch + walk.firstX, walk.steep ? pitch : 1,
+                          walk.steep ? 1 : pitch, pixel);
+    return thin_line::boxOf(a, b);
 }
 
 } // namespace graphics

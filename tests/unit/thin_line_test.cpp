@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 #include <cmath>
 #include <random>
 #include <set>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -82,6 +84,27 @@ TEST(ThinLineTest, EveryPixelLiesWithinHalfAPixelOfTheLineAlongItsShortAxis) {
                 inside.insert(p);
         EXPECT_EQ(pixels, inside) << "clipping changed the line " << i;
         EXPECT_LE(steps.size(), static_cast<std::size_t>(std::max(0, to - from + 1)));
+    }
+}
+
+// The pixels' numbers, counted along the walk, are those of the pixels the
+// walk by coordinates takes, in the same order, with the same bounds.
+TEST(ThinLineTest, TheWalkByPixelNumberTakesThePixelsOfTheWalkByCoordinates) {
+    constexpr int width = 50, height = 40;
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> x(0, width - 1), y(0, height - 1);
+    for (int i = 0; i < 2000; ++i) {
+        const Point a{x(random), y(random)};
+        const Point b = i % 4 == 0 ? a : Point{x(random), y(random)};
+        std::vector<std::int64_t> byCoordinates, byNumber;
+        const Rect expected =
+            forEachThinLinePixel(a, b, {0, 0, width, height}, [&](int px, int py) {
+                byCoordinates.push_back(std::int64_t{py} * width + px);
+            });
+        const Rect bounds = graphics::forEachThinLinePixelIndex(
+            a, b, width, [&](std::int64_t index) { byNumber.push_back(index); });
+        EXPECT_EQ(byNumber, byCoordinates) << a.x << "," << a.y << " to " << b.x << "," << b.y;
+        EXPECT_EQ(bounds, expected);
     }
 }
 

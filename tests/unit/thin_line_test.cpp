@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <set>
 #include <utility>

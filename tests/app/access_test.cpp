@@ -18,7 +18,6 @@ using std::chrono::milliseconds;
 using ui::Held;
 using ui::PointerButton;
 
-constexpr Point clearButton{32, 32};
 constexpr Point pausePicture{698, 610};
 constexpr Point redSwatch{32, 65 + 2 * 64 + 32};
 

@@ -61,6 +61,8 @@ private:
 
 inline constexpr graphics::Rgb white{255, 255, 255};
 inline constexpr graphics::Rgb black{0, 0, 0};
+// The clear picture, in client coordinates.
+inline constexpr graphics::Point clearButton{32, 32};
 
 // The row of the swatch that fills with `colour`.
 constexpr std::size_t swatchOf(graphics::Colour colour) {

@@ -14,7 +14,6 @@ using graphics::Point;
 using ui::Held;
 using ui::PointerButton;
 
-constexpr Point clearButton{32, 32};
 constexpr Point stopButton{698, 32};
 Point swatch(int i) {
     return {i < 8 ? 32 : 699, 65 + (i % 8) * 64 + 32};

@@ -29,7 +29,6 @@ using ui::Held;
 using ui::PointerButton;
 namespace fs = std::filesystem;
 
-constexpr Point clearButton{32, 32};
 constexpr Point undoButton{127, 32};
 constexpr Point redoButton{603, 32};
 constexpr Point thumbnail1{65 + 124 + 32, 32};

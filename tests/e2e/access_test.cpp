@@ -17,11 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Point clearButton{32, 32};
 // The slot strip between the undo picture and the first thumbnail: a rest
 // there does nothing.
 constexpr Point quietSpot{172, 32};
-constexpr Point redSwatch{32, 65 + 2 * 64 + 32};
 // The middle of the third width preview, whose sample line shows the colour.
 constexpr Point previewSample{65 + 124 + 2 * 72 + 32, 578 + 32};
 constexpr Point pausePicture{666 + 32, 578 + 32};
@@ -29,7 +27,6 @@ constexpr Point pausePicture{666 + 32, 578 + 32};
 constexpr Point pauseDisc{666 + 12, 578 + 32};
 constexpr Rgb playingBlue{0, 90, 200};
 constexpr Rgb pausedOrange{230, 120, 0};
-constexpr Rgb red{255, 0, 0};
 
 void writeFile(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());

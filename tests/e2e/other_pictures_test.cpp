@@ -17,7 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr Point clearButton{32, 32};
 // Slot k's thumbnail (from 0) in the strip above the painting.
 Point thumbnailCentre(int slot) {
     return {65 + 124 + 72 * slot + 32, 32};

@@ -11,11 +11,9 @@
 namespace e2e {
 namespace {
 
-constexpr Rgb red{255, 0, 0};
 constexpr Rgb maroon{128, 0, 0};
 
 // Client-area positions of the controls around the painting.
-constexpr Point redSwatch{32, 65 + 128 + 32};
 constexpr Point blackSwatchOutline{667 + 1, 65 + 30};
 constexpr Point redSwatchOutline{1, 65 + 128 + 30};
 Point preview(int index) {

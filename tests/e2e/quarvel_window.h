@@ -18,6 +18,10 @@ namespace e2e {
 inline constexpr Rgb white{255, 255, 255};
 inline constexpr Rgb black{0, 0, 0};
 inline constexpr Rgb magenta{255, 0, 255};
+inline constexpr Rgb red{255, 0, 0};
+// Client-area positions: the clear picture, the middle of the red swatch.
+inline constexpr Point clearButton{32, 32};
+inline constexpr Point redSwatch{32, 65 + 2 * 64 + 32};
 // A fresh 600 x 512 painting at 32 bits per pixel, as the program saves it.
 inline constexpr std::uintmax_t freshPaintingFileSize = 1'228'854;
 

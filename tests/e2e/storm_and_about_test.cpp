@@ -11,8 +11,6 @@
 namespace e2e {
 namespace {
 
-constexpr Rgb red{255, 0, 0};
-constexpr Point redSwatch{32, 65 + 128 + 32};
 constexpr Point stopPicture{698, 32};
 
 TEST_F(QuarvelWindow, AStormOfRandomPointerInputLeavesTheProgramWorking) {

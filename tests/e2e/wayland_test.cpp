@@ -19,7 +19,6 @@
 namespace e2e {
 namespace {
 
-constexpr Rgb red{255, 0, 0};
 constexpr Point paintingSize{600, 512};
 
 // The program started from its folder with its Wayland protocol log

@@ -45,8 +45,6 @@ using graphics::Rect;
 using painting::History;
 using painting::lineArea;
 
-constexpr Colour white{255, 255, 255};
-
 bool sameBytes(const Bitmap& a, const Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height() || a.stride() != b.stride())
         return false;
@@ -99,9 +97,9 @@ void draw(History& history, Bitmap& picture, const Stroke& stroke) {
 // Clear as the painting does it: a white rectangle with a pen of some width.
 void clearAll(History& history, Bitmap& picture, int penWidth) {
     Canvas canvas(picture);
-    canvas.pen.colour = white;
+    canvas.pen.colour = graphics::colours::white;
     canvas.pen.width = penWidth;
-    canvas.brush.colour = white;
+    canvas.brush.colour = graphics::colours::white;
     history.beginStep();
     history.aboutToChange(
         picture, {-penWidth, -penWidth, picture.width() + penWidth, picture.height() + penWidth});
@@ -124,9 +122,12 @@ void drawCrossingLines(History& history, Bitmap& picture) {
         Colour colour;
     };
     const Line lines[] = {
-        {{100, 100}, {900, 900}, 1, {255, 0, 0}}, {{100, 900}, {900, 100}, 6, {0, 0, 128}},
-        {{100, 500}, {900, 500}, 1, white},       {{500, 100}, {500, 900}, 3, {255, 0, 0}},
-        {{100, 100}, {900, 900}, 1, white},       {{300, 100}, {700, 900}, 9, white},
+        {{100, 100}, {900, 900}, 1, {255, 0, 0}},
+        {{100, 900}, {900, 100}, 6, {0, 0, 128}},
+        {{100, 500}, {900, 500}, 1, graphics::colours::white},
+        {{500, 100}, {500, 900}, 3, {255, 0, 0}},
+        {{100, 100}, {900, 900}, 1, graphics::colours::white},
+        {{300, 100}, {700, 900}, 9, graphics::colours::white},
         {{100, 300}, {900, 700}, 1, {0, 0, 128}},
     };
     Canvas canvas(picture);

@@ -57,20 +57,21 @@ void Bitmap::setPixelCap(std::int64_t pixels) {
     currentPixelCap.store(pixels, std::memory_order_relaxed);
 }
 
-Bitmap::Bitmap(int width, int height, int bitsPerPixel)
-    : width_(width), height_(height), bitsPerPixel_(bitsPerPixel) {
+Bitmap::Bitmap(int width, int height, int bitsPerPixel, Bytes bytes)
+    : width_(width), height_(height), bitsPerPixel_(bitsPerPixel),
+      data_(detail::PixelAllocator<std::uint8_t>(bytes == Bytes::zero)) {
     if (width <= 0 || height <= 0 || static_cast<std::int64_t>(width) * height > pixelCap())
         throw Error(Message::outOfResources);
     stride_ = strideFor(width, bitsPerPixel);
     try {
-        data_.resize(stride_ * static_cast<std::size_t>(height)); // zero: see ZeroedAllocator
+        data_.resize(stride_ * static_cast<std::size_t>(height)); // see PixelAllocator
     } catch (const std::bad_alloc&) {
         throw Error(Message::outOfResources);
     }
 }
 
 Bitmap Bitmap::filled(int width, int height, Rgb colour) {
-    Bitmap bitmap(width, height, 32);
+    Bitmap bitmap(width, height, 32, Bytes::toBeWritten); // 32-bit rows have no padding
     const std::uint32_t raw = bitmap.encode(colour);
     for (int y = 0; y < height; ++y)
         bitmap.fillSpan(y, 0, width, raw);

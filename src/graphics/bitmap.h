@@ -20,13 +20,16 @@ namespace detail {
 // cost nothing for large pictures (the system hands out zeroed pages, touched only when
 // written) and are not written a second time. Value-initialising construction is
 // therefore a no-op: Bitmap only ever grows its storage once, from empty, so every byte
-// it does not write stays calloc's zero. Copies construct normally.
-template <class T> struct ZeroedAllocator {
+// it does not write stays calloc's zero. Copies construct normally. A picture whose
+// every byte is written at once (a whole file read, a fill) takes its bytes unzeroed.
+template <class T> struct PixelAllocator {
     using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    PixelAllocator() = default;
+    explicit PixelAllocator(bool zeroed) : zeroed(zeroed) {}
+    template <class U>
+    PixelAllocator(const PixelAllocator<U>& other) noexcept : zeroed(other.zeroed) {}
     T* allocate(std::size_t n) {
-        if (void* p = std::calloc(n, sizeof(T)))
+        if (void* p = zeroed ? std::calloc(n, sizeof(T)) : std::malloc(n * sizeof(T)))
             return static_cast<T*>(p);
         throw std::bad_alloc();
     }
@@ -35,7 +38,12 @@ template <class T> struct ZeroedAllocator {
     template <class U, class... Args> void construct(U* p, Args&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
-    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) { return true; }
+    // A copy is zeroed again: it is grown by copying, which writes every byte anyway.
+    PixelAllocator select_on_container_copy_construction() const { return {}; }
+    // Any one frees what another allocated.
+    friend bool operator==(const PixelAllocator&, const PixelAllocator&) { return true; }
+
+    bool zeroed = true;
 };
 } // namespace detail
 
@@ -58,10 +66,15 @@ public:
     static std::int64_t pixelCap();
     static void setPixelCap(std::int64_t pixels);
 
+    // What a new picture's pixel bytes hold: zeros, or whatever the memory
+    // held, for a maker that writes every byte (row padding included) at once.
+    enum class Bytes { zero, toBeWritten };
+
     Bitmap() = default;
-    // A picture of the given size and depth with all pixel bytes zero.
+    // A picture of the given size and depth with all pixel bytes zero, or
+    // left to be written.
     // Throws Error(Message::outOfResources) when the size is beyond the cap.
-    Bitmap(int width, int height, int bitsPerPixel);
+    Bitmap(int width, int height, int bitsPerPixel, Bytes bytes = Bytes::zero);
 
     // A fresh 32-bit picture, as the program creates them, filled with one colour.
     static Bitmap filled(int width, int height, Rgb colour);
@@ -123,7 +136,7 @@ private:
     int height_ = 0;
     int bitsPerPixel_ = 32;
     std::size_t stride_ = 0;
-    std::vector<std::uint8_t, detail::ZeroedAllocator<std::uint8_t>> data_;
+    std::vector<std::uint8_t, detail::PixelAllocator<std::uint8_t>> data_;
     std::vector<Rgb> palette_;
     std::optional<ChannelMasks> masks_;
     std::uint64_t revision_ = newRevision();

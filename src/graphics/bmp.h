@@ -72,9 +72,9 @@ struct Layout {
     // Throws Error(outOfResources) when `rows` rows of the file's width are
     // more than Bitmap::maxPixels.
     void checkSize(std::int64_t rows) const;
-    // A picture of the file's width and form, `rows` rows high, its pixels zero;
-    // its size is checked before anything is allocated.
-    Bitmap picture(int rows) const;
+    // A picture of the file's width and form, `rows` rows high, its pixels zero
+    // or to be written; its size is checked before anything is allocated.
+    Bitmap picture(int rows, Bitmap::Bytes bytes = Bitmap::Bytes::zero) const;
     // The picture row that the file's r-th stored row (uncompressed) is.
     int fileRow(int r) const {
         return header.topDown ? r : static_cast<int>(header.height) - 1 - r;

@@ -128,9 +128,10 @@ void Layout::checkSize(std::int64_t rows) const {
         throw Error(Message::outOfResources);
 }
 
-Bitmap Layout::picture(int rows) const {
+Bitmap Layout::picture(int rows, Bitmap::Bytes bytes) const {
     checkSize(rows);
-    Bitmap bitmap(static_cast<int>(header.width), rows, static_cast<int>(header.bitsPerPixel));
+    Bitmap bitmap(static_cast<int>(header.width), rows, static_cast<int>(header.bitsPerPixel),
+                  bytes);
     if (header.bitsPerPixel <= 8)
         bitmap.setPalette(palette);
     bitmap.setMasks(header.masks);
@@ -140,10 +141,19 @@ Bitmap Layout::picture(int rows) const {
 Bitmap read(std::span<const std::uint8_t> bytes) {
     const Layout layout = readLayout(bytes, bytes.size());
     const Header& header = layout.header;
-    Bitmap bitmap = layout.picture(static_cast<int>(header.height));
-
     const std::span<const std::uint8_t> data =
         bytes.subspan(static_cast<std::size_t>(layout.pixelStart));
+    // A file that holds every row writes every byte of the picture; the rows
+    // a short one lacks stay zero.
+    layout.checkSize(header.height); // before sizes are multiplied
+    const std::size_t pixelBytes =
+        Bitmap::strideFor(static_cast<int>(header.width), static_cast<int>(header.bitsPerPixel)) *
+        static_cast<std::size_t>(header.height);
+    Bitmap bitmap =
+        layout.picture(static_cast<int>(header.height), !header.rle() && data.size() >= pixelBytes
+                                                            ? Bitmap::Bytes::toBeWritten
+                                                            : Bitmap::Bytes::zero);
+
     if (header.rle()) {
         decodeRle(data, bitmap, header.compression == compression::rle4);
         return bitmap;

@@ -18,6 +18,27 @@ Rect boundsOf(const Bitmap& b) {
     return {0, 0, b.width(), b.height()};
 }
 
+// Calls pixel(at, index) for each pixel of the thin line over a 32-bit picture,
+// with its place in memory and its number y * width + x. A 32-bit row has no
+// padding, so where the line lies inside, as a stroke's lines do, the number
+// counted along the walk finds the pixel too; else the line is walked by its
+// coordinates, clipped.
+template <class PixelFn>
+Rect forEachThinLinePixel32(Bitmap& bitmap, Point from, Point to, PixelFn&& pixel) {
+    std::uint8_t* const rows = bitmap.row(0);
+    const auto width = static_cast<std::uint32_t>(bitmap.width());
+    const Rect bounds = boundsOf(bitmap);
+    if (bounds.contains(from) && bounds.contains(to))
+        return forEachThinLinePixelIndex(from, to, width, [&](std::int64_t index) {
+            pixel(rows + 4 * index, static_cast<std::uint32_t>(index));
+        });
+    return forEachThinLinePixel(from, to, bounds, [&](int x, int y) {
+        const std::uint32_t index =
+            static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x);
+        pixel(rows + 4 * std::size_t{index}, index);
+    });
+}
+
 // How far in memory the thin line from a to b gets in eight steps of its walk
 // (along its longer side, in increasing order) in a 32-bit picture.
 std::ptrdiff_t bytesAhead(Point a, Point b, std::ptrdiff_t stride) {
@@ -109,18 +130,9 @@ Rect Canvas::lineTo(Point p) {
     if (width == 1) {
         // The thinnest pen steps pixel by pixel, as a child's fine lines want.
         if (bitmap.bitsPerPixel() == 32) {
-            std::uint8_t* const rows = bitmap.row(0);
-            const std::size_t stride = bitmap.stride();
-            if (boundsOf(bitmap).contains(from) && boundsOf(bitmap).contains(p)) {
-                // A 32-bit row has no padding: the pixel's number finds it.
-                r = forEachThinLinePixelIndex(from, p, bitmap.width(), [=](std::int64_t i) {
-                    std::memcpy(rows + 4 * i, &raw, 4);
-                });
-            } else {
-                r = forEachThinLinePixel(from, p, boundsOf(bitmap), [=](int x, int y) {
-                    std::memcpy(rows + static_cast<std::size_t>(y) * stride + 4 * x, &raw, 4);
-                });
-            }
+            r = forEachThinLinePixel32(bitmap, from, p, [raw](std::uint8_t* at, std::uint32_t) {
+                std::memcpy(at, &raw, 4);
+            });
         } else {
             r = forEachThinLinePixel(from, p, boundsOf(bitmap),
                                      [&](int x, int y) { bitmap.fillSpan(y, x, x + 1, raw); });
@@ -149,34 +161,22 @@ Rect Canvas::thinLineTo(Point p, PixelWrite*& notes) {
     PixelWrite* out = notes;
     Rect r;
     if (bitmap.bitsPerPixel() == 32) {
-        std::uint8_t* const rows = bitmap.row(0);
         const std::size_t stride = bitmap.stride();
         // Unless it is nearly level, the line steps onto another row at most
         // of its pixels, a row that a whole picture's stroke may have left
         // out of the nearest caches: reading its old value would wait for
         // memory. So the pixel some steps on is fetched ahead.
         const std::ptrdiff_t ahead = bytesAhead(from, p, static_cast<std::ptrdiff_t>(stride));
-        const auto note = [&out, raw, ahead](std::uint8_t* at, std::uint32_t index) {
-            // As a number: the place ahead may lie past the picture.
-            __builtin_prefetch(
-                reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + ahead));
-            std::uint32_t old;
-            std::memcpy(&old, at, 4);
-            *out++ = {index, old};
-            std::memcpy(at, &raw, 4);
-        };
-        if (boundsOf(bitmap).contains(from) && boundsOf(bitmap).contains(p)) {
-            // A 32-bit row has no padding: the pixel's number, which the note
-            // keeps, also finds it.
-            r = forEachThinLinePixelIndex(from, p, width, [&](std::int64_t i) {
-                note(rows + 4 * i, static_cast<std::uint32_t>(i));
+        r = forEachThinLinePixel32(
+            bitmap, from, p, [&out, raw, ahead](std::uint8_t* at, std::uint32_t index) {
+                // As a number: the place ahead may lie past the picture.
+                __builtin_prefetch(
+                    reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(at) + ahead));
+                std::uint32_t old;
+                std::memcpy(&old, at, 4);
+                *out++ = {index, old};
+                std::memcpy(at, &raw, 4);
             });
-        } else {
-            r = forEachThinLinePixel(from, p, boundsOf(bitmap), [&](int x, int y) {
-                note(rows + static_cast<std::size_t>(y) * stride + 4 * x,
-                     static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x));
-            });
-        }
     } else {
         r = forEachThinLinePixel(from, p, boundsOf(bitmap), [&](int x, int y) {
             *out++ = {static_cast<std::uint32_t>(y) * width + static_cast<std::uint32_t>(x),

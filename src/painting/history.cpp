@@ -298,15 +298,9 @@ graphics::PixelWrite* History::makeRoomForLine(const graphics::Bitmap& picture,
 }
 
 History::PixelWrite* History::roomForThinLine(graphics::Point from, graphics::Point to) {
-    const std::size_t room =
-        graphics::thinLinePixelsAtMost(from, to, {0, 0, geometry_.width, geometry_.height}) *
-        sizeof(PixelWrite);
-    // The pixels of a stroke's lines go on in the last record while its page
-    // has room; a record's bytes end where its page's do.
-    auto& records = openStep_.records;
-    if (records.empty() || records.back().kind != Kind::pixels ||
-        openStep_.pages.back().room() < room)
-        records.push_back(roomFor(Kind::pixels, room));
+    if (PixelWrite* room = roomLeftForThinLine(from, to))
+        return room;
+    openStep_.records.push_back(roomFor(Kind::pixels, thinLineBytes(from, to)));
     Page& page = openStep_.pages.back();
     return reinterpret_cast<PixelWrite*>(page.data() + page.size());
 }

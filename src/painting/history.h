@@ -183,6 +183,21 @@ private:
     void saveCellsAlongLine(const graphics::Bitmap& picture, graphics::Point from,
                             graphics::Point to, int penWidth);
     PixelWrite* roomForThinLine(graphics::Point from, graphics::Point to);
+    // The most bytes of notes the thin line from `from` to `to` can take.
+    std::size_t thinLineBytes(graphics::Point from, graphics::Point to) const {
+        return graphics::thinLinePixelsAtMost(from, to, {0, 0, geometry_.width, geometry_.height}) *
+               sizeof(PixelWrite);
+    }
+    // The pixels of a stroke's lines go on in the last record while its page
+    // has room (a record's bytes end where its page's do): where the line's
+    // notes go then, else nullptr.
+    PixelWrite* roomLeftForThinLine(graphics::Point from, graphics::Point to) {
+        if (openStep_.records.empty() || openStep_.records.back().kind != Kind::pixels ||
+            openStep_.pages.back().room() < thinLineBytes(from, to))
+            return nullptr;
+        Page& page = openStep_.pages.back();
+        return reinterpret_cast<PixelWrite*>(page.data() + page.size());
+    }
     // aboutToDrawLine() but for its quick case.
     PixelWrite* makeRoomForLine(const graphics::Bitmap& picture, graphics::Point from,
                                 graphics::Point to, int penWidth);
@@ -261,13 +276,9 @@ graphics::Rect lineArea(graphics::Point from, graphics::Point to, int penWidth);
 inline graphics::PixelWrite* History::aboutToDrawLine(const graphics::Bitmap& picture,
                                                       graphics::Point from, graphics::Point to,
                                                       int penWidth) {
-    if (penWidth <= 1 && open_ && !lost_ && !openStep_.records.empty() &&
-        openStep_.records.back().kind == Kind::pixels && matches(picture)) {
-        Page& page = openStep_.pages.back();
-        const graphics::Rect bounds{0, 0, geometry_.width, geometry_.height};
-        if (page.room() >= graphics::thinLinePixelsAtMost(from, to, bounds) * sizeof(PixelWrite))
-            return reinterpret_cast<PixelWrite*>(page.data() + page.size());
-    }
+    if (penWidth <= 1 && open_ && !lost_ && matches(picture))
+        if (PixelWrite* room = roomLeftForThinLine(from, to))
+            return room;
     return makeRoomForLine(picture, from, to, penWidth);
 }
 
